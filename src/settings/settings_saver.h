@@ -1,0 +1,36 @@
+// Saving the window's values into the settings file in the exact text the
+// game reads, keeping every line the launcher does not own.
+#ifndef QLM_SETTINGS_SETTINGS_SAVER_H_
+#define QLM_SETTINGS_SETTINGS_SAVER_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "settings/binding_slots.h"
+#include "settings/settings_location.h"
+
+namespace qlm {
+
+// The values a save writes, as the window's controls hold them.
+struct SettingsValues {
+  std::string video_mode;  // text of the video-mode list
+  bool fullscreen = false;
+  bool pause_in_bg = false;
+  std::array<std::string, kSlotCount> keycodes;  // keycode holders, by slot
+  std::array<std::string, kSlotCount> buttons;   // button-number labels
+  std::string language;    // text of the language list
+};
+
+// The text a save makes of `old_text` (the file's current bytes, possibly
+// empty): every value written and the whole normalised. Pure.
+std::string ApplySave(std::string_view old_text, const SettingsValues& values);
+
+// Saves `values` to the settings file. In a run that started without a file
+// the first save creates one and sets `location.path`. The old file is
+// replaced atomically or left untouched. Throws FileError on any failure.
+void SaveSettings(const SettingsValues& values, SettingsLocation& location);
+
+}  // namespace qlm
+
+#endif  // QLM_SETTINGS_SETTINGS_SAVER_H_
