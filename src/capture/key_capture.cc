@@ -1,0 +1,79 @@
+#include "capture/key_capture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "capture/held_keys.h"
+#include "keys/key_names.h"
+#include "keys/virtual_key_name.h"
+
+namespace qlm {
+namespace {
+
+struct NamedCode {
+  std::uint8_t code;
+  std::string_view name;
+};
+
+// Windows reports the mouse buttons through the same key-state query as the
+// keys; a click on the capture button must not bind (or erase) anything.
+constexpr std::uint8_t kMouseButtonCodes[] = {1, 2, 4, 5, 6};
+
+// Keys named by capture itself rather than by the layout, so that they bind
+// the keycode the game receives from them: the layout calls Backspace
+// "Backspace", which the key name table spells "Backpace", and names the
+// keypad's divide key "/" like the main slash key.
+constexpr NamedCode kCaptureNames[] = {
+    {8, "Backpace"},
+    {111, "NumPadDivide"},
+};
+// The layout names both Enter keys "Enter".
+constexpr std::string_view kKeypadEnterName = "NumPadEnter";
+
+// Left and right Shift, Ctrl and Alt override any other key held; among
+// them the later row wins.
+constexpr NamedCode kModifierNames[] = {
+    {160, "LShift"}, {161, "RShift"}, {162, "LCtrl"},
+    {163, "RCtrl"},  {164, "LAlt"},   {165, "RAlt"},
+};
+
+bool IsMouseButton(std::uint8_t code) {
+  return std::ranges::find(kMouseButtonCodes, code) !=
+         std::ranges::end(kMouseButtonCodes);
+}
+
+// The name a held key binds under. When both Enter keys are held the
+// keypad's wins, the way a higher code would.
+std::string NameOfHeldKey(std::uint8_t code, const HeldKeys& held) {
+  if (code == kEnterCode && held.IsKeypadEnterHeld()) {
+    return std::string(kKeypadEnterName);
+  }
+  for (const NamedCode& own : kCaptureNames) {
+    if (own.code == code) return std::string(own.name);
+  }
+  return VirtualKeyName(code);
+}
+
+}  // namespace
+
+KeyCapture DecideKeyCapture(const HeldKeys& held,
+                            std::string_view current_name) {
+  std::string name(current_name);
+  for (int code = 255; code >= 0; --code) {
+    const auto vk = static_cast<std::uint8_t>(code);
+    if (held.IsHeld(vk) && !IsMouseButton(vk)) {
+      name = NameOfHeldKey(vk, held);
+      break;
+    }
+  }
+  for (const NamedCode& modifier : kModifierNames) {
+    if (held.IsHeld(modifier.code)) name = modifier.name;
+  }
+  std::string keycode = KeyNameToCode(name);
+  return {std::move(name), std::move(keycode)};
+}
+
+}  // namespace qlm
