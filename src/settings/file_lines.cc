@@ -1,0 +1,91 @@
+#include "settings/file_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "settings/file_error.h"
+
+namespace qlm {
+namespace {
+
+// The offset just past the last line end in buffer[0, size) that is sure to
+// be complete, or 0 when there is none. A CR as the very last byte may be
+// the first half of a CR LF, so it counts only at the end of the file.
+std::size_t CompleteLinesEnd(const char* buffer, std::size_t size,
+                             bool at_end) {
+  if (at_end) return size;
+  std::size_t limit = size;
+  if (limit > 0 && buffer[limit - 1] == '\r') --limit;
+  const void* lf = memrchr(buffer, '\n', limit);
+  const void* cr = memrchr(buffer, '\r', limit);
+  const char* last = static_cast<const char*>(lf);
+  if (last == nullptr ||
+      (cr != nullptr && static_cast<const char*>(cr) > last)) {
+    last = static_cast<const char*>(cr);
+  }
+  return last == nullptr ? 0 : static_cast<std::size_t>(last - buffer) + 1;
+}
+
+}  // namespace
+
+FileLineSource::FileLineSource(const std::string& path) : path_(path) {
+  // Non-blocking, so that a FIFO put where the file was cannot hang us; the
+  // flag changes nothing for a regular file.
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat status;
+  if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fd_ >= 0) close(fd_);
+    throw FileError("Cannot open file " + path);
+  }
+}
+
+FileLineSource::~FileLineSource() { close(fd_); }
+
+void FileLineSource::Visit(LineVisitor& visitor) {
+  std::size_t capacity = kPieceSize;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t filled = 0;  // bytes in the buffer not yet handed over
+  bool first_piece = true;
+  bool at_end = false;
+  while (!at_end) {
+    if (filled == capacity) {  // one line longer than the buffer
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), buffer.get(), filled);
+      buffer = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t got = read(fd_, buffer.get() + filled, capacity - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileError("Cannot open file " + path_);
+    }
+    at_end = got == 0;
+    filled += static_cast<std::size_t>(got);
+
+    std::size_t start = 0;
+    if (first_piece) {
+      if (filled < kUtf8Bom.size() && !at_end) continue;
+      first_piece = false;
+      start = BomLength(std::string_view(buffer.get(), filled));
+      if (start != 0) visitor.Bom(std::string_view(buffer.get(), start));
+    }
+    const std::size_t complete =
+        start + CompleteLinesEnd(buffer.get() + start, filled - start, at_end);
+    if (complete > start) {
+      LineReader reader(
+          std::string_view(buffer.get() + start, complete - start));
+      TextLine line;
+      while (reader.Next(line)) visitor.Line(line);
+      visitor.EndOfBuffer();
+    }
+    std::memmove(buffer.get(), buffer.get() + complete, filled - complete);
+    filled -= complete;
+  }
+}
+
+}  // namespace qlm

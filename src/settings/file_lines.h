@@ -1,0 +1,38 @@
+// Reading the lines of a file in pieces, so that a file of any size is read
+// with little memory: one piece plus the longest line.
+#ifndef QLM_SETTINGS_FILE_LINES_H_
+#define QLM_SETTINGS_FILE_LINES_H_
+
+#include <cstddef>
+#include <string>
+
+#include "settings/ini_text.h"
+
+namespace qlm {
+
+class FileLineSource {
+ public:
+  // Opens the regular file at `path` (links followed). Throws FileError
+  // "Cannot open file <path>" when it cannot be opened or is no regular
+  // file; never blocks on a FIFO or a device.
+  explicit FileLineSource(const std::string& path);
+  FileLineSource(const FileLineSource&) = delete;
+  FileLineSource& operator=(const FileLineSource&) = delete;
+  ~FileLineSource();
+
+  // Reads the file from start to end once, handing its byte-order mark and
+  // lines to `visitor` exactly as VisitLines does for the same bytes.
+  // Throws FileError "Cannot open file <path>" when reading fails.
+  void Visit(LineVisitor& visitor);
+
+  // The size of the pieces read.
+  static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace qlm
+
+#endif  // QLM_SETTINGS_FILE_LINES_H_

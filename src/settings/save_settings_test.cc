@@ -1,0 +1,296 @@
+// Saving on a real file system: which file a save writes, and that the old
+// file survives every failure intact.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "settings/file_error.h"
+#include "settings/settings_location.h"
+#include "settings/settings_saver.h"
+#include "settings/settings_test_support.h"
+
+namespace qlm {
+namespace {
+
+namespace fs = std::filesystem;
+using settings_test::kFirstSaveText;
+using settings_test::ReadWholeFile;
+using settings_test::StartUpValues;
+using settings_test::TemporaryFilesIn;
+using settings_test::WriteWholeFile;
+
+constexpr std::string_view kOldText = "[Video]\r\nFullscreen=1\r\n";
+constexpr uid_t kNobody = 65534;
+
+// The message of the FileError that saving throws, or "" when it succeeds.
+std::string SaveError(const SettingsValues& values,
+                      SettingsLocation& location) {
+  try {
+    SaveSettings(values, location);
+  } catch (const FileError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// For death-test children: ends the process with 0 when the save fails
+// with a message that starts with `expected`.
+[[noreturn]] void ExitZeroIfSaveFailsWith(const std::string& path,
+                                          const std::string& expected) {
+  SettingsLocation location{path, false};
+  const std::string message = SaveError(StartUpValues(), location);
+  if (!message.empty() && message.starts_with(expected)) _exit(0);
+  std::fprintf(stderr, "save error: '%s'\n", message.c_str());
+  _exit(1);
+}
+
+class SaveSettingsTest : public settings_test::SettingsFolderTest {
+ protected:
+  void ResetFolders() {
+    fs::remove_all(ProgramData());
+    fs::remove_all(LocalAppData());
+  }
+};
+
+TEST_F(SaveSettingsTest, FirstSaveCreatesOneFileWhereStartUpLooksFirst) {
+  struct Case {
+    const char* what;
+    bool folder1;
+    bool folder2;
+    bool chosen1;
+  };
+  const Case cases[] = {
+      {"both folders", true, true, true},
+      {"only the local application data folder", false, true, false},
+      {"only the program data folder", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetFolders();
+    if (c.folder1) MakeFolder(Folder1());
+    if (c.folder2) MakeFolder(Folder2());
+    SettingsLocation location = ChooseSettingsLocation();
+    ASSERT_TRUE(location.missing);
+
+    SaveSettings(StartUpValues(), location);
+
+    const std::string chosen = c.chosen1 ? File1() : File2();
+    const std::string other = c.chosen1 ? File2() : File1();
+    EXPECT_EQ(location.path, chosen);
+    EXPECT_TRUE(location.missing);
+    EXPECT_EQ(ReadWholeFile(chosen), kFirstSaveText);
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(ChooseSettingsLocation().path, chosen);
+    EXPECT_TRUE(TemporaryFilesIn(fs::path(chosen).parent_path()).empty());
+  }
+}
+
+TEST_F(SaveSettingsTest, FirstSaveWithNeitherFolderNamesBoth) {
+  MakeFolder(ProgramData());  // the storage folder below it is missing
+  SettingsLocation location = ChooseSettingsLocation();
+  EXPECT_EQ(SaveError(StartUpValues(), location),
+            "Cannot create file QLM.ini: neither the folder " + Folder1() +
+                " nor the folder " + Folder2() + " exists");
+  EXPECT_EQ(location.path, "");
+  EXPECT_TRUE(fs::is_empty(ProgramData()));
+  EXPECT_FALSE(fs::exists(LocalAppData()));
+
+  // A folder the environment does not resolve is named by its reference.
+  setenv("ProgramData", "not/absolute", 1);
+  EXPECT_EQ(SaveError(StartUpValues(), location),
+            "Cannot create file QLM.ini: neither the folder "
+            "%ProgramData%/Steam/RLD!/604829/storage nor the folder " +
+                Folder2() + " exists");
+}
+
+TEST_F(SaveSettingsTest, LaterSavesWriteIntoTheFileTheFirstSaveMade) {
+  MakeFolder(Folder2());
+  SettingsLocation location = ChooseSettingsLocation();
+  SaveSettings(StartUpValues(), location);
+  ASSERT_EQ(location.path, File2());
+
+  // Meanwhile an editor adds a section, and the first folder appears.
+  WriteWholeFile(File2(), ReadWholeFile(File2()) + "[Mods]\r\nkeep=1\r\n");
+  MakeFolder(Folder1());
+  SettingsValues values = StartUpValues();
+  values.language = "Deutsch";
+  SaveSettings(values, location);
+
+  std::string expected(kFirstSaveText);
+  expected.replace(expected.size() - 3, 1, "3");
+  EXPECT_EQ(location.path, File2());
+  EXPECT_EQ(ReadWholeFile(File2()), expected + "[Mods]\r\nkeep=1\r\n");
+  EXPECT_FALSE(fs::exists(File1()));
+}
+
+TEST_F(SaveSettingsTest, FileRemovedSinceStartUpIsMadeAgain) {
+  MakeFolder(Folder2());
+  SettingsLocation location{File2(), false};
+  SaveSettings(StartUpValues(), location);
+  EXPECT_EQ(ReadWholeFile(File2()), kFirstSaveText);
+
+  fs::remove_all(Folder2());
+  EXPECT_TRUE(SaveError(StartUpValues(), location)
+                  .starts_with("Cannot create file " + File2() + ": "));
+  EXPECT_FALSE(fs::exists(Folder2()));
+}
+
+TEST_F(SaveSettingsTest, ReplacingKeepsPermissionBitsAndOwner) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  ASSERT_EQ(chmod(File1().c_str(), 0640), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(File1().c_str(), kNobody, kNobody), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(File1().c_str(), &before), 0);
+
+  SettingsLocation location{File1(), false};
+  SaveSettings(StartUpValues(), location);
+
+  struct stat after;
+  ASSERT_EQ(stat(File1().c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not rewritten in place";
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(ReadWholeFile(File1()), ApplySave(kOldText, StartUpValues()));
+
+  // A new file gets the usual mode.
+  const mode_t old_mask = umask(022);
+  SettingsLocation fresh{File2(), false};
+  MakeFolder(Folder2());
+  SaveSettings(StartUpValues(), fresh);
+  umask(old_mask);
+  ASSERT_EQ(stat(File2().c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0644u);
+}
+
+TEST_F(SaveSettingsTest, ReadOnlyFileIsNotReplaced) {
+  // The write bits decide, for root too, for whom a rename would get round
+  // any protection.
+  MakeFolder(Folder1());
+  for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    SCOPED_TRACE(mode);
+    fs::remove(File1());
+    WriteWholeFile(File1(), kOldText);
+    ASSERT_EQ(chmod(File1().c_str(), mode), 0);
+    struct stat before;
+    ASSERT_EQ(stat(File1().c_str(), &before), 0);
+
+    SettingsLocation location{File1(), false};
+    EXPECT_EQ(SaveError(StartUpValues(), location),
+              "Unable to write to " + File1());
+
+    struct stat after;
+    ASSERT_EQ(stat(File1().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(ReadWholeFile(File1()), kOldText);
+    EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+  }
+}
+
+TEST_F(SaveSettingsTest, LinkStaysALinkAndItsTargetIsWritten) {
+  MakeFolder(Folder1());
+  MakeFolder(root() + "/real");
+  struct Case {
+    const char* what;
+    std::string link_text;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"relative link", "mine.ini", Folder1() + "/mine.ini"},
+      {"absolute link", root() + "/real/QLM.ini", root() + "/real/QLM.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(File1());
+    WriteWholeFile(c.target, kOldText);
+    fs::create_symlink(c.link_text, File1());
+
+    SettingsLocation location{File1(), false};
+    SaveSettings(StartUpValues(), location);
+
+    EXPECT_TRUE(fs::is_symlink(File1()));
+    EXPECT_EQ(fs::read_symlink(File1()), c.link_text);
+    EXPECT_EQ(ReadWholeFile(c.target), ApplySave(kOldText, StartUpValues()));
+    EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+    EXPECT_TRUE(TemporaryFilesIn(root() + "/real").empty());
+  }
+}
+
+TEST_F(SaveSettingsTest, FolderWhereTheFileShouldBeIsLeftAlone) {
+  MakeFolder(File1() + "/inside");
+  SettingsLocation location{File1(), false};
+  EXPECT_EQ(SaveError(StartUpValues(), location),
+            "Unable to write to " + File1());
+  EXPECT_TRUE(fs::is_directory(File1() + "/inside"));
+}
+
+TEST_F(SaveSettingsTest, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const std::string stale = Folder1() + "/.QLM.ini.tmp-Ab12cD";
+  const std::string not_ours[] = {Folder1() + "/.QLM.ini.tmp-Ab12cDe",
+                                  Folder1() + "/.other.ini.tmp-Ab12cD",
+                                  Folder1() + "/notes.txt"};
+  WriteWholeFile(stale, "half a save");
+  for (const std::string& path : not_ours) WriteWholeFile(path, "x");
+
+  SettingsLocation location{File1(), false};
+  SaveSettings(StartUpValues(), location);
+
+  EXPECT_FALSE(fs::exists(stale));
+  for (const std::string& path : not_ours)
+    EXPECT_TRUE(fs::exists(path)) << path;
+}
+
+TEST_F(SaveSettingsTest, UnreadableFileIsNotReplaced) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  ASSERT_EQ(chmod(File1().c_str(), 0200), 0);
+  // Root reads anything, so the save runs as nobody, who owns the file.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chmod(this->root().c_str(), 0755), 0);
+    ASSERT_EQ(chown(File1().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(Folder1().c_str(), kNobody, kNobody), 0);
+  }
+  const std::string path = File1();
+  const auto save_as_nobody = [&] {
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    ExitZeroIfSaveFailsWith(path, "Cannot open file " + path);
+  };
+  EXPECT_EXIT(save_as_nobody(), ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(chmod(File1().c_str(), 0600), 0);
+  EXPECT_EQ(ReadWholeFile(File1()), kOldText);
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+TEST_F(SaveSettingsTest, FullDiskLeavesTheOldFileIntact) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const std::string path = File1();
+  const auto save_on_full_disk = [&] {
+    // The file size limit stands in for a full disk: writing past it fails
+    // with EFBIG once SIGXFSZ no longer ends the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    ExitZeroIfSaveFailsWith(path, "Unable to write to " + path + ": ");
+  };
+  EXPECT_EXIT(save_on_full_disk(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadWholeFile(File1()), kOldText);
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+}  // namespace
+}  // namespace qlm

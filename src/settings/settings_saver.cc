@@ -1,0 +1,134 @@
+#include "settings/settings_saver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "settings/atomic_file.h"
+#include "settings/file_error.h"
+#include "settings/file_lines.h"
+#include "settings/ini_edit.h"
+#include "settings/languages.h"
+#include "settings/settings_format.h"
+#include "settings/video_modes.h"
+
+namespace qlm {
+namespace {
+
+IniWrite KeyWrite(std::string_view key, std::string_view value) {
+  return IniWrite{.key = key, .value = NormalValue(value)};
+}
+
+// Every write of a save, in the order the values are written.
+std::vector<IniSectionWrites> SaveWrites(const SettingsValues& values) {
+  std::vector<IniSectionWrites> sections(3);
+  sections[0].section = "Video";
+  if (const VideoMode* mode = FindVideoMode(values.video_mode)) {
+    sections[0].writes.push_back(KeyWrite("WindowWidth", mode->width));
+    sections[0].writes.push_back(KeyWrite("WindowHeight", mode->height));
+  }
+  sections[0].writes.push_back(
+      KeyWrite("Fullscreen", values.fullscreen ? "1" : "0"));
+  sections[0].writes.push_back(
+      KeyWrite("PauseInBG", values.pause_in_bg ? "1" : "0"));
+
+  sections[1].section = "Keyboard";
+  sections[2].section = "Joystick";
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string_view key = kBindingSlots[slot].settings_key;
+    sections[1].writes.push_back(KeyWrite(key, values.keycodes[slot]));
+    sections[2].writes.push_back(KeyWrite(key, values.buttons[slot]));
+  }
+
+  // The language line stands where a write of the key "test" would go: in
+  // place of that key's line, or of the section's old language line when
+  // that comes first (so that a second save leaves it where the first put
+  // it), else after the section's last line. Every other language line goes.
+  if (const auto index = LanguageIndexOf(values.language)) {
+    sections.push_back(IniSectionWrites{
+        .section = "Language",
+        .writes = {IniWrite{.key = "test",
+                            .value = std::string(1, *index),
+                            .bare = true,
+                            .takes_place_of = IsLanguageLine}}});
+  }
+  return sections;
+}
+
+// The folders named in the error of a first save that finds neither; a
+// folder the environment cannot resolve is named by its reference.
+std::string FolderName(const std::optional<SettingsCandidate>& candidate,
+                       std::string_view unresolved) {
+  return candidate ? candidate->folder : std::string(unresolved);
+}
+
+// The file a first save creates, in the folder start-up looks at first, so
+// that the next start reads what was saved.
+std::string FileForFirstSave() {
+  const auto candidates = SettingsCandidates();
+  for (const auto& candidate : candidates) {
+    struct stat status;
+    if (candidate && stat(candidate->folder.c_str(), &status) == 0 &&
+        S_ISDIR(status.st_mode)) {
+      return candidate->file;
+    }
+  }
+  throw FileError(
+      "Cannot create file QLM.ini: neither the folder " +
+      FolderName(candidates[0], "%ProgramData%/Steam/RLD!/604829/storage") +
+      " nor the folder " + FolderName(candidates[1], "%LocalAppData%/QLM") +
+      " exists");
+}
+
+// A read-only file is not replaced, since a rename would get round the
+// protection. Its write permission bits decide, also for root, who could
+// otherwise write anything.
+bool IsReadOnly(const std::string& path, const struct stat& status) {
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// Reads the file at `settings_path` once, in pieces, and writes the saved
+// text into its replacement as it goes.
+void SaveTo(const std::string& settings_path, const SettingsValues& values) {
+  // A link to the settings file stays a link: its target is written.
+  const std::string path = FollowLinks(settings_path);
+  std::optional<FileLineSource> old_file;
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode) || IsReadOnly(path, status)) {
+      throw FileError("Unable to write to " + path);
+    }
+    old_file.emplace(path);
+  } else if (errno != ENOENT) {
+    throw FileError("Unable to write to " + path + ": " + std::strerror(errno));
+  }
+  const std::vector<IniSectionWrites> writes = SaveWrites(values);
+  ReplaceFileContent(path, [&](TextSink& sink) {
+    IniEditor editor(writes, IsLanguageLine, sink);
+    if (old_file) old_file->Visit(editor);
+    editor.Finish();
+  });
+}
+
+}  // namespace
+
+std::string ApplySave(std::string_view old_text, const SettingsValues& values) {
+  return ApplyIniWrites(old_text, SaveWrites(values), IsLanguageLine);
+}
+
+void SaveSettings(const SettingsValues& values, SettingsLocation& location) {
+  // Only the first save of a run that started without a file chooses the
+  // file; later saves write into it and never create it afresh.
+  const std::string path =
+      location.path.empty() ? FileForFirstSave() : location.path;
+  SaveTo(path, values);
+  location.path = path;
+}
+
+}  // namespace qlm
