@@ -1,10 +1,12 @@
 # The two everyday commands:
 #   make run   installs what is missing, builds and starts the launcher
 #   make test  installs what is missing, builds and runs every test
+# and, for installing: make package  builds the Debian package into
+# $(BUILD)/package (tools/check-package.sh installs, tests and removes it)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test run package clean
 
 all: build
 
@@ -22,6 +24,10 @@ test: build
 
 run: build
 	@tools/run-launcher.sh $(BUILD)/quillmoor-launcher
+
+package: build
+	@tools/install-deps.sh package
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 clean:
 	rm -rf $(BUILD)

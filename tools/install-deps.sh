@@ -8,14 +8,15 @@ packages=(
   g++ cmake ninja-build pkg-config make
   libfltk1.3-dev libsdl2-dev libx11-dev libxtst-dev
   libgtest-dev libgmock-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils x11-xserver-utils imagemagick
+  desktop-file-utils appstream
 )
 # Extra groups, asked for by the Makefile's other targets.
 for group in "$@"; do
   case "$group" in
     bench) packages+=(libbenchmark-dev time) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    package) packages+=(desktop-file-utils appstream dpkg-dev file) ;;
+    package) packages+=(dpkg-dev file) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,438 @@
+#include "app/launcher_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Input_Choice.H>
+#include <FL/Fl_Menu_Button.H>
+#include <FL/Fl_PNG_Image.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "app/app_title.h"
+#include "app/message_box.h"
+#include "capture/button_capture.h"
+#include "capture/key_capture.h"
+#include "keys/key_names.h"
+#include "platform/file_opener.h"
+#include "platform/game_controller.h"
+#include "platform/wave_player.h"
+#include "platform/x11_keyboard_state.h"
+#include "resources/embedded_resources.h"
+#include "settings/languages.h"
+#include "settings/reset_defaults.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_saver.h"
+#include "settings/video_modes.h"
+
+namespace qlm {
+namespace {
+
+constexpr int kClientWidth = 768;
+constexpr int kClientHeight = 480;
+constexpr Fl_Fontsize kWindowFontSize = 11;
+constexpr Fl_Fontsize kLabelFontSize = 16;
+constexpr int kLabelHeight = 20;
+constexpr int kKeycodeHeight = 17;
+constexpr const char* kWindowCaption = "Quillmoor launcher";
+constexpr const char* kDesignValueText = "...";
+constexpr const char* kKeyboardPending = "Press any button";
+constexpr const char* kControllerPending = "Hold any button";
+
+constexpr const char* kMissingFileWarning =
+    "Attention! File \"QLM.ini\" not found!\n\n"
+    "Adjust the options and click \"Save options\".";
+constexpr const char* kAboutText =
+    "QLVR launcher ver.1.0\n\n"
+    "Hold down the \"Alt/Shirf/Ctrl\" key to\n"
+    "select Left or Rigth keyboard button!\n"
+    "If you have just installed two versions\n"
+    "of the game, you need to remove one\n"
+    "of them!\n\n"
+    "Web site: https://quillmoor.example.org\n"
+    "Copyright (C) 2026 The Quillmoor launcher authors";
+constexpr const char* kNoSettingsFileYet =
+    "There is no settings file yet.\n\n"
+    "Click \"Save options\" to create it, then open it here.";
+constexpr const char* kSaved = "Save options successfully!";
+
+// Labels show texts from the settings file verbatim, so "@" must not start a
+// symbol the way it does in ordinary toolkit labels.
+constexpr Fl_Labeltype kPlainLabel = FL_FREE_LABELTYPE;
+
+void DrawPlainLabel(const Fl_Label* label, int x, int y, int w, int h,
+                    Fl_Align align) {
+  fl_font(label->font, label->size);
+  fl_color(static_cast<Fl_Color>(label->color));
+  fl_draw(label->value, x, y, w, h, align, nullptr, 0);
+}
+
+void MeasurePlainLabel(const Fl_Label* label, int& w, int& h) {
+  fl_font(label->font, label->size);
+  w = 0;
+  fl_measure(label->value, w, h, 0);
+}
+
+std::string TextOf(const Fl_Widget* widget) {
+  const char* text = widget->label();
+  return text ? text : "";
+}
+
+// Sets a self-sizing label's text; the picture beneath is redrawn where the
+// old and the new text stood, since the label has no background of its own.
+void SetLabelText(Fl_Box* label, std::string_view text) {
+  if (label->window()) {
+    label->window()->damage(FL_DAMAGE_ALL, label->x(), label->y(), label->w(),
+                            label->h());
+  }
+  label->copy_label(std::string(text).c_str());
+  int w = 0, h = 0;
+  label->measure_label(w, h);
+  label->size(w, label->h());
+  if (label->window()) {
+    label->window()->damage(FL_DAMAGE_ALL, label->x(), label->y(), label->w(),
+                            label->h());
+  }
+}
+
+// The window font where the caption fits the button, else the largest size
+// below it that fits: the toolkit's sans is wider than the classic system
+// font that the button widths were made for.
+void FitCaption(Fl_Button* button) {
+  constexpr int kPadding = 6;
+  constexpr Fl_Fontsize kSmallest = 8;
+  Fl_Fontsize size = kWindowFontSize;
+  for (; size > kSmallest; --size) {
+    fl_font(button->labelfont(), size);
+    if (fl_width(button->label()) <= button->w() - kPadding) break;
+  }
+  button->labelsize(size);
+}
+
+// "@" in a menu entry would start a symbol; a doubled one shows as is.
+std::string MenuEntry(std::string_view text) {
+  std::string entry;
+  for (char c : text) {
+    entry += c;
+    if (c == '@') entry += '@';
+  }
+  return entry;
+}
+
+// The desktop spanning all monitors, so that the window is centred on it.
+void CentreOnDesktop(Fl_Window* window) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (int i = 0; i < Fl::screen_count(); ++i) {
+    int x, y, w, h;
+    Fl::screen_xywh(x, y, w, h, i);
+    if (i == 0) {
+      left = x, top = y, right = x + w, bottom = y + h;
+    } else {
+      left = std::min(left, x), top = std::min(top, y);
+      right = std::max(right, x + w), bottom = std::max(bottom, y + h);
+    }
+  }
+  window->position(std::max(0, left + (right - left - window->w()) / 2),
+                   std::max(0, top + (bottom - top - window->h()) / 2));
+}
+
+}  // namespace
+
+LauncherWindow::LauncherWindow(LauncherOptions options)
+    : options_(std::move(options)),
+      controller_(std::make_unique<GameController>()) {
+  fl_open_display();
+  Fl::set_labeltype(kPlainLabel, DrawPlainLabel, MeasurePlainLabel);
+  BuildControls();
+}
+
+LauncherWindow::~LauncherWindow() {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    Fl::remove_timeout(TickSlot<&LauncherWindow::OnKeyboardTick>,
+                       &slot_handles_[slot]);
+    Fl::remove_timeout(TickSlot<&LauncherWindow::OnControllerTick>,
+                       &slot_handles_[slot]);
+  }
+  delete window_;
+}
+
+Fl_Box* LauncherWindow::AddLabel(int x, int y, std::string_view text,
+                                 bool heading) {
+  auto* label = new Fl_Box(x, y, 0, kLabelHeight);
+  label->box(FL_NO_BOX);
+  label->labeltype(kPlainLabel);
+  label->labelfont(FL_HELVETICA_BOLD);
+  label->labelsize(kLabelFontSize);
+  label->labelcolor(heading ? FL_WHITE : fl_rgb_color(0, 255, 0));
+  // Centred in a box exactly as wide as the text, the text starts at the
+  // label's left edge; left alignment would pad it by a few pixels.
+  label->align(FL_ALIGN_INSIDE);
+  SetLabelText(label, text);
+  return label;
+}
+
+void LauncherWindow::BuildControls() {
+  window_ = new Fl_Double_Window(kClientWidth, kClientHeight, kWindowCaption);
+  window_->labelsize(kWindowFontSize);
+  window_->size_range(kClientWidth, kClientHeight, kClientWidth,
+                      kClientHeight);
+  window_->xclass(options_.application_title.c_str());
+
+  static Fl_PNG_Image background("background.png", BackgroundPng().data(),
+                                 static_cast<int>(BackgroundPng().size()));
+  auto* picture = new Fl_Box(0, 0, kClientWidth, kClientHeight);
+  picture->box(FL_NO_BOX);
+  picture->image(background);
+  picture->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
+
+  AddLabel(8, 5, "__ Video _______________________________________________",
+           true);
+  AddLabel(576, 5, " _______ Language __", true);
+  AddLabel(8, 61, "__ Keyboard ______________________", true);
+  AddLabel(432, 61, "______________________ Controller __", true);
+
+  auto make_button = [this](int x, int y, int w, const char* caption,
+                            Fl_Callback* handler, void* data) {
+    auto* button = new Fl_Button(x, y, w, 25, caption);
+    FitCaption(button);
+    button->callback(handler, data);
+    return button;
+  };
+  auto make_list = [](int x, const char* text) {
+    auto* list = new Fl_Input_Choice(x, 32, 185, 21);
+    list->textsize(kWindowFontSize);
+    list->input()->textsize(kWindowFontSize);
+    list->labelsize(kWindowFontSize);
+    list->menubutton()->textsize(kWindowFontSize);
+    // One tab stop per list, as users know drop-down lists.
+    list->menubutton()->clear_visible_focus();
+    list->value(text);
+    return list;
+  };
+  auto make_check = [](int x, const char* caption) {
+    auto* box = new Fl_Check_Button(x, 32, 169, 21, caption);
+    box->labelsize(kWindowFontSize);
+    box->box(FL_FLAT_BOX);  // opaque, so the picture does not show through
+    return box;
+  };
+
+  // Children are created in keyboard focus order; the picture, created
+  // first, lies beneath everything.
+  save_button_ = make_button(296, 440, 177, "Save options",
+                             Handle<&LauncherWindow::OnSave>, this);
+  video_mode_list_ = make_list(8, "800x600 @ 60Hz");
+  fullscreen_box_ = make_check(208, "Fullscreen");
+  pause_box_ = make_check(392, "Pause game in background");
+  language_list_ = make_list(576, "English");
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    slot_handles_[slot] = {this, slot};
+    const int y = 88 + 32 * slot;
+    SlotControls& row = slots_[slot];
+    const BindingSlot& data = kBindingSlots[slot];
+    row.keyboard_button =
+        make_button(8, y, 137, data.caption.data(),
+                    HandleSlot<&LauncherWindow::OnKeyboardClick>,
+                    &slot_handles_[slot]);
+    row.key_name = AddLabel(176, y + 5, kDesignValueText, false);
+    row.keycode = new Fl_Box(272, y, 0, kKeycodeHeight);
+    row.keycode->labeltype(kPlainLabel);
+    row.keycode->labelsize(kWindowFontSize);
+    SetLabelText(row.keycode, data.design_keycode);
+    row.keycode->hide();
+    row.button_prefix = AddLabel(504, y + 5, "Button", false);
+    row.button_number = AddLabel(568, y + 5, kDesignValueText, false);
+    if (!data.hint.empty()) row.keyboard_button->tooltip(data.hint.data());
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const BindingSlot& data = kBindingSlots[slot];
+    SlotControls& row = slots_[slot];
+    row.controller_button =
+        make_button(624, 88 + 32 * slot, 137, data.caption.data(),
+                    HandleSlot<&LauncherWindow::OnControllerClick>,
+                    &slot_handles_[slot]);
+    if (!data.hint.empty()) row.controller_button->tooltip(data.hint.data());
+  }
+  reset_keyboard_button_ =
+      make_button(8, 440, 137, "Reset keyboard to default",
+                  Handle<&LauncherWindow::OnResetKeyboard>, this);
+  reset_controller_button_ =
+      make_button(624, 440, 137, "Reset controller to default",
+                  Handle<&LauncherWindow::OnResetController>, this);
+  about_button_ = make_button(480, 440, 137, "Help / About",
+                              Handle<&LauncherWindow::OnAbout>, this);
+  open_button_ = make_button(152, 440, 137, "Open INI in notepad",
+                             Handle<&LauncherWindow::OnOpen>, this);
+  window_->end();
+
+  static std::vector<std::unique_ptr<Fl_PNG_Image>> icon_images;
+  std::vector<const Fl_RGB_Image*> icons;
+  for (const IconImage& icon : IconPngs()) {
+    icon_images.push_back(std::make_unique<Fl_PNG_Image>(
+        "icon.png", icon.png.data(), static_cast<int>(icon.png.size())));
+    icons.push_back(icon_images.back().get());
+  }
+  window_->icons(icons.data(), static_cast<int>(icons.size()));
+  CentreOnDesktop(window_);
+}
+
+void LauncherWindow::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowModalMessage(options_.application_title, WithFullStop(error.what()),
+                     MessageIcon::kError);
+  }
+}
+
+template <void (LauncherWindow::*Handler)()>
+void LauncherWindow::Handle(Fl_Widget*, void* data) {
+  auto* self = static_cast<LauncherWindow*>(data);
+  self->Guard([self] { (self->*Handler)(); });
+}
+
+template <void (LauncherWindow::*Handler)(int)>
+void LauncherWindow::HandleSlot(Fl_Widget*, void* data) {
+  auto* handle = static_cast<SlotHandle*>(data);
+  handle->window->Guard([handle] { (handle->window->*Handler)(handle->slot); });
+}
+
+template <void (LauncherWindow::*Handler)(int)>
+void LauncherWindow::TickSlot(void* data) {
+  HandleSlot<Handler>(nullptr, data);
+}
+
+WindowValues LauncherWindow::ReadControls() const {
+  WindowValues values;
+  values.settings.video_mode = video_mode_list_->value();
+  values.settings.fullscreen = fullscreen_box_->value() != 0;
+  values.settings.pause_in_bg = pause_box_->value() != 0;
+  values.settings.language = language_list_->value();
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    values.settings.keycodes[slot] = TextOf(slots_[slot].keycode);
+    values.settings.buttons[slot] = TextOf(slots_[slot].button_number);
+    values.key_names[slot] = TextOf(slots_[slot].key_name);
+  }
+  return values;
+}
+
+void LauncherWindow::WriteControls(const WindowValues& values) {
+  video_mode_list_->value(values.settings.video_mode.c_str());
+  fullscreen_box_->value(values.settings.fullscreen);
+  pause_box_->value(values.settings.pause_in_bg);
+  language_list_->value(values.settings.language.c_str());
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SetLabelText(slots_[slot].keycode, values.settings.keycodes[slot]);
+    SetLabelText(slots_[slot].button_number, values.settings.buttons[slot]);
+    SetLabelText(slots_[slot].key_name, values.key_names[slot]);
+  }
+}
+
+void LauncherWindow::Start() {
+  location_ = ChooseSettingsLocation();
+  if (location_.missing) {
+    fl_beep(FL_BEEP_DEFAULT);
+    WaitUntilClosed(ShowModelessMessage(kWindowCaption, kMissingFileWarning));
+    OnResetKeyboard();
+    OnResetController();
+  }
+  PlayStartupSound();
+  for (const VideoMode& mode : kVideoModes) {
+    video_mode_list_->add(MenuEntry(mode.text).c_str());
+  }
+  for (const Language& language : kLanguages) {
+    language_list_->add(MenuEntry(language.name).c_str());
+  }
+  if (!location_.missing) Guard([this] { LoadSettings(); });
+  window_->show();
+  save_button_->take_focus();
+}
+
+void LauncherWindow::PlayStartupSound() {
+  static WavePlayer player;
+  // A sound that cannot play is no reason to show the user anything.
+  player.Play(StartupSound());
+}
+
+void LauncherWindow::LoadSettings() {
+  const StoredSettings stored = ReadSettingsFile(location_.path);
+  WindowValues values = ReadControls();
+  ApplyStoredSettings(stored, values);
+  WriteControls(values);
+}
+
+void LauncherWindow::OnSave() {
+  SaveSettings(ReadControls().settings, location_);
+  fl_beep(FL_BEEP_DEFAULT);
+  ShowModalMessage(options_.application_title, kSaved, MessageIcon::kNone);
+}
+
+void LauncherWindow::OnResetKeyboard() {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const KeyboardBinding binding = DefaultKeyboardBinding(slot);
+    SetLabelText(slots_[slot].key_name, binding.name);
+    SetLabelText(slots_[slot].keycode, binding.keycode);
+  }
+}
+
+void LauncherWindow::OnResetController() {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SetLabelText(slots_[slot].button_number, DefaultControllerButton(slot));
+  }
+}
+
+void LauncherWindow::OnAbout() {
+  ShowModelessMessage(kWindowCaption, kAboutText);
+}
+
+void LauncherWindow::OnOpen() {
+  if (location_.path.empty()) {
+    ShowModalMessage(options_.application_title, kNoSettingsFileYet,
+                     MessageIcon::kNone);
+    return;
+  }
+  FileOpener(options_.opener_program).Open(location_.path);
+}
+
+void LauncherWindow::OnKeyboardClick(int slot) {
+  auto* tick = TickSlot<&LauncherWindow::OnKeyboardTick>;
+  // A second click while the capture is pending does not postpone it.
+  if (Fl::has_timeout(tick, &slot_handles_[slot])) return;
+  slots_[slot].keyboard_button->label(kKeyboardPending);
+  Fl::add_timeout(options_.capture_delays.keyboard_seconds, tick,
+                  &slot_handles_[slot]);
+}
+
+void LauncherWindow::OnKeyboardTick(int slot) {
+  SlotControls& row = slots_[slot];
+  const KeyCapture capture =
+      DecideKeyCapture(QueryHeldKeys(fl_display), TextOf(row.key_name));
+  SetLabelText(row.key_name, capture.name);
+  SetLabelText(row.keycode, capture.keycode);
+  row.keyboard_button->label(kBindingSlots[slot].caption.data());
+}
+
+void LauncherWindow::OnControllerClick(int slot) {
+  auto* tick = TickSlot<&LauncherWindow::OnControllerTick>;
+  if (Fl::has_timeout(tick, &slot_handles_[slot])) return;
+  slots_[slot].controller_button->label(kControllerPending);
+  Fl::add_timeout(options_.capture_delays.controller_seconds, tick,
+                  &slot_handles_[slot]);
+}
+
+void LauncherWindow::OnControllerTick(int slot) {
+  SlotControls& row = slots_[slot];
+  SetLabelText(row.button_number,
+               DecideButtonCapture(controller_->HeldButtons(),
+                                   TextOf(row.button_number)));
+  row.controller_button->label(kBindingSlots[slot].caption.data());
+}
+
+}  // namespace qlm

@@ -1,0 +1,128 @@
+// The launcher's one window: its controls hold every value the settings file
+// gets, and its handlers load, capture, reset and save those values.
+#ifndef QLM_APP_LAUNCHER_WINDOW_H_
+#define QLM_APP_LAUNCHER_WINDOW_H_
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/window_values.h"
+#include "settings/binding_slots.h"
+#include "settings/settings_location.h"
+
+class Fl_Box;
+class Fl_Button;
+class Fl_Check_Button;
+class Fl_Double_Window;
+class Fl_Input_Choice;
+class Fl_Widget;
+
+namespace qlm {
+
+class GameController;
+
+// How long a capture waits between the click and the moment it looks at the
+// keyboard or the controller.
+struct CaptureDelays {
+  double keyboard_seconds = 2.0;
+  double controller_seconds = 3.0;
+};
+
+struct LauncherOptions {
+  std::string application_title;  // caption of error and success boxes
+  CaptureDelays capture_delays;
+  std::string opener_program = "xdg-open";
+};
+
+class LauncherWindow {
+ public:
+  // The controls of one binding slot's row.
+  struct SlotControls {
+    Fl_Button* keyboard_button = nullptr;
+    Fl_Box* key_name = nullptr;
+    Fl_Box* keycode = nullptr;  // hidden: the keycode a save writes
+    Fl_Button* controller_button = nullptr;
+    Fl_Box* button_prefix = nullptr;
+    Fl_Box* button_number = nullptr;
+  };
+
+  explicit LauncherWindow(LauncherOptions options);
+  ~LauncherWindow();
+  LauncherWindow(const LauncherWindow&) = delete;
+  LauncherWindow& operator=(const LauncherWindow&) = delete;
+
+  // Finds the settings file, warns when there is none, fills the controls
+  // and shows the window.
+  void Start();
+
+  Fl_Double_Window* window() const { return window_; }
+  const SlotControls& slot(int index) const { return slots_[index]; }
+  Fl_Button* save_button() const { return save_button_; }
+  Fl_Button* reset_keyboard_button() const { return reset_keyboard_button_; }
+  Fl_Button* reset_controller_button() const { return reset_controller_button_; }
+  Fl_Button* about_button() const { return about_button_; }
+  Fl_Button* open_button() const { return open_button_; }
+  Fl_Input_Choice* video_mode_list() const { return video_mode_list_; }
+  Fl_Input_Choice* language_list() const { return language_list_; }
+  Fl_Check_Button* fullscreen_box() const { return fullscreen_box_; }
+  Fl_Check_Button* pause_box() const { return pause_box_; }
+  const SettingsLocation& location() const { return location_; }
+
+ private:
+  struct SlotHandle {
+    LauncherWindow* window;
+    int slot;
+  };
+
+  void BuildControls();
+  void BuildSlotRow(int slot);
+  Fl_Box* AddLabel(int x, int y, std::string_view text, bool heading);
+
+  // Runs a handler; an error it does not handle ends it and is shown in the
+  // error box, and the program goes on.
+  void Guard(const std::function<void()>& handler);
+  template <void (LauncherWindow::*Handler)()>
+  static void Handle(Fl_Widget*, void* data);
+  template <void (LauncherWindow::*Handler)(int)>
+  static void HandleSlot(Fl_Widget*, void* data);
+  template <void (LauncherWindow::*Handler)(int)>
+  static void TickSlot(void* data);
+
+  WindowValues ReadControls() const;
+  void WriteControls(const WindowValues& values);
+
+  void LoadSettings();
+  void PlayStartupSound();
+  void OnSave();
+  void OnResetKeyboard();
+  void OnResetController();
+  void OnAbout();
+  void OnOpen();
+  void OnKeyboardClick(int slot);
+  void OnKeyboardTick(int slot);
+  void OnControllerClick(int slot);
+  void OnControllerTick(int slot);
+
+  LauncherOptions options_;
+  SettingsLocation location_;
+  Fl_Double_Window* window_ = nullptr;
+  Fl_Button* save_button_ = nullptr;
+  Fl_Button* reset_keyboard_button_ = nullptr;
+  Fl_Button* reset_controller_button_ = nullptr;
+  Fl_Button* about_button_ = nullptr;
+  Fl_Button* open_button_ = nullptr;
+  Fl_Input_Choice* video_mode_list_ = nullptr;
+  Fl_Input_Choice* language_list_ = nullptr;
+  Fl_Check_Button* fullscreen_box_ = nullptr;
+  Fl_Check_Button* pause_box_ = nullptr;
+  std::array<SlotControls, kSlotCount> slots_;
+  std::array<SlotHandle, kSlotCount> slot_handles_;
+  std::unique_ptr<GameController> controller_;
+};
+
+}  // namespace qlm
+
+#endif  // QLM_APP_LAUNCHER_WINDOW_H_

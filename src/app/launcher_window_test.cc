@@ -1,0 +1,456 @@
+// The real window on an X server: its layout, start-up with and without a
+// settings file, and its buttons, driven as a user would.
+#include "app/launcher_window.h"
+
+// GoogleTest first: the toolkit's headers bring X11 macros such as None.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input_Choice.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/fl_draw.H>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qlm {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Text(const Fl_Widget* widget) {
+  return widget->label() ? widget->label() : "";
+}
+
+// Processes events until `done` holds or a few seconds have passed.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Fl::wait(0.01);
+  }
+  return true;
+}
+
+// A message box the launcher showed: its caption, text and whether it
+// carries the error sign, seen at the moment it was closed.
+struct SeenBox {
+  std::string caption;
+  std::string text;
+  bool error_icon = false;
+  bool main_window_shown = false;
+};
+
+// Closes the next message box that appears (any window other than `main`),
+// pressing its OK button, and records what it showed.
+class BoxCloser {
+ public:
+  explicit BoxCloser(Fl_Window* main) : main_(main) {
+    Fl::add_timeout(0.02, Poll, this);
+  }
+  ~BoxCloser() { Fl::remove_timeout(Poll, this); }
+  const std::optional<SeenBox>& seen() const { return seen_; }
+
+ private:
+  static void Poll(void* data) {
+    auto* self = static_cast<BoxCloser*>(data);
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+      if (w == self->main_ || !w->shown()) continue;
+      SeenBox box;
+      box.caption = Text(w);
+      box.main_window_shown = self->main_ && self->main_->shown();
+      Fl_Button* ok = nullptr;
+      for (int i = 0; i < w->children(); ++i) {
+        Fl_Widget* child = w->child(i);
+        if (auto* button = dynamic_cast<Fl_Return_Button*>(child)) {
+          ok = button;
+        } else if (child->box() == FL_OVAL_BOX) {
+          box.error_icon = true;
+        } else {
+          box.text = Text(child);
+        }
+      }
+      if (ok == nullptr) continue;
+      self->seen_ = box;
+      ok->do_callback();
+      return;
+    }
+    Fl::repeat_timeout(0.02, Poll, data);
+  }
+
+  Fl_Window* main_;
+  std::optional<SeenBox> seen_;
+};
+
+class LauncherWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("qlm-window-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    program_data_ = root_ / "ProgramData";
+    local_app_data_ = root_ / "Local";
+    fs::create_directories(program_data_);
+    fs::create_directories(local_app_data_);
+    ::setenv("ProgramData", program_data_.c_str(), 1);
+    ::setenv("LocalAppData", local_app_data_.c_str(), 1);
+  }
+  void TearDown() override {
+    launcher_.reset();
+    Fl::wait(0);
+    fs::remove_all(root_);
+  }
+
+  fs::path StorageFile() const {
+    return program_data_ / "Steam" / "RLD!" / "604829" / "storage" / "QLM.ini";
+  }
+  fs::path LocalFile() const { return local_app_data_ / "QLM" / "QLM.ini"; }
+
+  // Starts the launcher; `closer` deals with the missing-file warning.
+  void StartLauncher(std::string opener = "xdg-open") {
+    LauncherOptions options;
+    options.application_title = "quillmoor-launcher";
+    options.capture_delays = {0.3, 0.3};
+    options.opener_program = std::move(opener);
+    launcher_ = std::make_unique<LauncherWindow>(std::move(options));
+    launcher_->Start();
+    ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
+  }
+
+  // Clicks `button` and closes the message box it opens.
+  SeenBox ClickAndCloseBox(Fl_Button* button) {
+    BoxCloser closer(launcher_->window());
+    button->do_callback();
+    PumpUntil([&] { return closer.seen().has_value(); });
+    return closer.seen().value_or(SeenBox{});
+  }
+
+  fs::path root_, program_data_, local_app_data_;
+  std::unique_ptr<LauncherWindow> launcher_;
+};
+
+constexpr char kFirstSave[] =
+    "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\nFullscreen = 0\r\n"
+    "PauseInBG = 0\r\n[Keyboard]\r\nLeft = 1073741904\r\nRight = 1073741903\r\n"
+    "Up = 1073741906\r\nDown = 1073741905\r\nSelect = 13\r\nCancel = 32\r\n"
+    "Menu = 9\r\nChat = 99\r\nZoom = 122\r\nMap = 109\r\nPause = 27\r\n"
+    "[Joystick]\r\nLeft = 13\r\nRight = 14\r\nUp = 11\r\nDown = 12\r\n"
+    "Select = 0\r\nCancel = 1\r\nMenu = 3\r\nChat = 2\r\nZoom = 9\r\n"
+    "Map = 10\r\nPause = 6\r\n[Language]\r\n0\r\n";
+
+TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  const LauncherWindow& w = *launcher_;
+  EXPECT_STREQ(w.window()->label(), "Quillmoor launcher");
+  EXPECT_EQ(w.window()->w(), 768);
+  EXPECT_EQ(w.window()->h(), 480);
+
+  struct Expected {
+    const char* what;
+    const Fl_Widget* widget;
+    int x, y, w, h;
+    const char* text;
+  };
+  const Expected fixed[] = {
+      {"save", w.save_button(), 296, 440, 177, 25, "Save options"},
+      {"reset keyboard", w.reset_keyboard_button(), 8, 440, 137, 25,
+       "Reset keyboard to default"},
+      {"open", w.open_button(), 152, 440, 137, 25, "Open INI in notepad"},
+      {"about", w.about_button(), 480, 440, 137, 25, "Help / About"},
+      {"reset controller", w.reset_controller_button(), 624, 440, 137, 25,
+       "Reset controller to default"},
+      {"video list", w.video_mode_list(), 8, 32, 185, 21, nullptr},
+      {"fullscreen", w.fullscreen_box(), 208, 32, 169, 21, "Fullscreen"},
+      {"pause", w.pause_box(), 392, 32, 169, 21, "Pause game in background"},
+      {"language list", w.language_list(), 576, 32, 185, 21, nullptr},
+  };
+  for (const Expected& e : fixed) {
+    SCOPED_TRACE(e.what);
+    EXPECT_EQ(e.widget->x(), e.x);
+    EXPECT_EQ(e.widget->y(), e.y);
+    EXPECT_EQ(e.widget->w(), e.w);
+    EXPECT_EQ(e.widget->h(), e.h);
+    // The window font, smaller only where the caption would not fit.
+    if (e.text) {
+      fl_font(e.widget->labelfont(), 11);
+      const bool fits_at_11 = fl_width(e.text) <= e.w - 6;
+      fl_font(e.widget->labelfont(), e.widget->labelsize());
+      EXPECT_LE(fl_width(e.text), e.w - 6);
+      if (fits_at_11) {
+        EXPECT_EQ(e.widget->labelsize(), 11);
+      } else {
+        EXPECT_LT(e.widget->labelsize(), 11);
+      }
+    } else {
+      EXPECT_EQ(e.widget->labelsize(), 11);
+    }
+    if (e.text) {
+      EXPECT_EQ(Text(e.widget), e.text);
+    }
+  }
+  EXPECT_STREQ(w.video_mode_list()->value(), "800x600 @ 60Hz");
+  EXPECT_STREQ(w.language_list()->value(), "English");
+
+  const char* captions[] = {"Left", "Right", "Up",        "Down", "Select",
+                            "Cancel", "Menu", "Change", "Prev page", "Map",
+                            "Pause"};
+  for (int slot = 0; slot < 11; ++slot) {
+    SCOPED_TRACE(captions[slot]);
+    const int y = 88 + 32 * slot;
+    const auto& row = w.slot(slot);
+    EXPECT_EQ(Text(row.keyboard_button), captions[slot]);
+    EXPECT_EQ(Text(row.controller_button), captions[slot]);
+    struct Placed {
+      const Fl_Widget* widget;
+      int x, y, w, h;
+    };
+    for (const Placed& p : {Placed{row.keyboard_button, 8, y, 137, 25},
+                            Placed{row.controller_button, 624, y, 137, 25}}) {
+      EXPECT_EQ(p.widget->x(), p.x);
+      EXPECT_EQ(p.widget->y(), p.y);
+      EXPECT_EQ(p.widget->w(), p.w);
+      EXPECT_EQ(p.widget->h(), p.h);
+    }
+    // Labels size themselves to their text: only the left, top and height
+    // are fixed.
+    for (const Placed& p : {Placed{row.key_name, 176, y + 5, 0, 20},
+                            Placed{row.button_prefix, 504, y + 5, 0, 20},
+                            Placed{row.button_number, 568, y + 5, 0, 20}}) {
+      EXPECT_EQ(p.widget->x(), p.x);
+      EXPECT_EQ(p.widget->y(), p.y);
+      EXPECT_EQ(p.widget->h(), p.h);
+      EXPECT_EQ(p.widget->labelsize(), 16);
+      EXPECT_EQ(p.widget->labelfont(), FL_HELVETICA_BOLD);
+      EXPECT_EQ(p.widget->labelcolor(), fl_rgb_color(0, 255, 0));
+      int tw = 0, th = 0;
+      p.widget->measure_label(tw, th);
+      EXPECT_EQ(p.widget->w(), tw);
+    }
+    EXPECT_EQ(Text(row.button_prefix), "Button");
+    EXPECT_FALSE(row.keycode->visible());
+  }
+}
+
+TEST_F(LauncherWindowTest, OnlyTheEightActionButtonsWithAHintShowOne) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  const char* hints[11] = {};
+  hints[6] = "Menu - Skip character (battles)";
+  hints[7] = "Change main character - Enable auto battle";
+  hints[8] = "Prev page - Change targeted party";
+  hints[9] = "Map - Run away - Next page";
+  for (int slot = 0; slot < 11; ++slot) {
+    for (const Fl_Widget* button : {launcher_->slot(slot).keyboard_button,
+                                    launcher_->slot(slot).controller_button}) {
+      if (hints[slot]) {
+        EXPECT_STREQ(button->tooltip(), hints[slot]) << slot;
+      } else {
+        EXPECT_EQ(button->tooltip(), nullptr) << slot;
+      }
+    }
+  }
+  for (const Fl_Widget* other :
+       {static_cast<const Fl_Widget*>(launcher_->save_button()),
+        static_cast<const Fl_Widget*>(launcher_->video_mode_list()),
+        static_cast<const Fl_Widget*>(launcher_->window())}) {
+    EXPECT_EQ(other->tooltip(), nullptr);
+  }
+}
+
+TEST_F(LauncherWindowTest, FocusStartsOnSaveAndTabVisitsVisibleControlsInOrder) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  const LauncherWindow& w = *launcher_;
+  EXPECT_EQ(Fl::focus(), w.save_button());
+
+  std::vector<const Fl_Widget*> expected = {
+      w.save_button(), w.video_mode_list(), w.fullscreen_box(), w.pause_box(),
+      w.language_list()};
+  for (int slot = 0; slot < 11; ++slot) expected.push_back(w.slot(slot).keyboard_button);
+  for (int slot = 0; slot < 11; ++slot) expected.push_back(w.slot(slot).controller_button);
+  expected.push_back(w.reset_keyboard_button());
+  expected.push_back(w.reset_controller_button());
+  expected.push_back(w.about_button());
+  expected.push_back(w.open_button());
+  expected.push_back(w.save_button());  // and round again
+
+  for (size_t i = 1; i < expected.size(); ++i) {
+    Fl::e_keysym = FL_Tab;
+    Fl::e_state = 0;
+    Fl::handle(FL_KEYBOARD, w.window());
+    const Fl_Widget* focus = Fl::focus();
+    // The lists take focus in their text field.
+    if (focus && focus->parent() != w.window()) focus = focus->parent();
+    EXPECT_EQ(focus, expected[i]) << "after " << i << " presses of Tab";
+  }
+}
+
+TEST_F(LauncherWindowTest, StartWithAFileShowsItsValues) {
+  WriteFile(StorageFile(),
+            "[Video]\nWindowWidth=1600\nWindowHeight = 1200\nFullscreen=2\n"
+            "PauseInBG=0\n[Keyboard]\nLeft=97\nSelect=abc\nPause=43\n"
+            "[Joystick]\nLeft=7\nMap=\n[Other]\n5\n[Language]\n2\n");
+  WriteFile(LocalFile(), "[Video]\nFullscreen=0\n");  // never looked at
+  StartLauncher();
+  const LauncherWindow& w = *launcher_;
+  EXPECT_EQ(w.location().path, StorageFile().string());
+  EXPECT_STREQ(w.video_mode_list()->value(), "1600x1200 @ 60Hz");
+  EXPECT_EQ(w.fullscreen_box()->value(), 1);
+  EXPECT_EQ(w.pause_box()->value(), 0);
+  EXPECT_STREQ(w.language_list()->value(), "Portugues");  // topmost digit
+  EXPECT_EQ(Text(w.slot(0).key_name), "A");
+  EXPECT_EQ(Text(w.slot(0).keycode), "97");
+  EXPECT_EQ(Text(w.slot(4).key_name), "");
+  EXPECT_EQ(Text(w.slot(4).keycode), "abc");
+  EXPECT_EQ(Text(w.slot(10).key_name), "=");
+  EXPECT_EQ(Text(w.slot(10).keycode), "43");  // as stored, not rewritten
+  EXPECT_EQ(Text(w.slot(5).key_name), "Backpace");  // absent: design key
+  EXPECT_EQ(Text(w.slot(5).keycode), "8");
+  EXPECT_EQ(Text(w.slot(0).button_number), "7");
+  EXPECT_EQ(Text(w.slot(9).button_number), "");
+  EXPECT_EQ(Text(w.slot(1).button_number), "...");
+}
+
+TEST_F(LauncherWindowTest, StartWithoutAFileWarnsFirstThenShowsDefaults) {
+  LauncherOptions options;
+  options.application_title = "quillmoor-launcher";
+  launcher_ = std::make_unique<LauncherWindow>(std::move(options));
+  BoxCloser closer(launcher_->window());
+  launcher_->Start();
+  ASSERT_TRUE(closer.seen().has_value());
+  EXPECT_EQ(closer.seen()->caption, "Quillmoor launcher");
+  EXPECT_EQ(closer.seen()->text,
+            "Attention! File \"QLM.ini\" not found!\n\n"
+            "Adjust the options and click \"Save options\".");
+  EXPECT_FALSE(closer.seen()->error_icon);
+  EXPECT_FALSE(closer.seen()->main_window_shown);
+  EXPECT_TRUE(launcher_->location().missing);
+
+  const char* names[] = {"Left", "Right", "Up", "Down", "Enter", "Space",
+                         "Tab",  "C",     "Z",  "M",    "Esc"};
+  const char* buttons[] = {"13", "14", "11", "12", "0", "1",
+                           "3",  "2",  "9",  "10", "6"};
+  for (int slot = 0; slot < 11; ++slot) {
+    EXPECT_EQ(Text(launcher_->slot(slot).key_name), names[slot]);
+    EXPECT_EQ(Text(launcher_->slot(slot).button_number), buttons[slot]);
+  }
+  EXPECT_EQ(Text(launcher_->slot(5).keycode), "32");
+}
+
+TEST_F(LauncherWindowTest, FirstSaveWritesTheGamesFileAndReportsSuccess) {
+  fs::create_directories(LocalFile().parent_path());
+  {
+    LauncherOptions options;
+    options.application_title = "quillmoor-launcher";
+    launcher_ = std::make_unique<LauncherWindow>(std::move(options));
+    BoxCloser closer(launcher_->window());
+    launcher_->Start();
+  }
+  const SeenBox box = ClickAndCloseBox(launcher_->save_button());
+  EXPECT_EQ(box.caption, "quillmoor-launcher");
+  EXPECT_EQ(box.text, "Save options successfully!");
+  EXPECT_FALSE(box.error_icon);
+  EXPECT_EQ(ReadFile(LocalFile()), kFirstSave);
+  EXPECT_EQ(launcher_->location().path, LocalFile().string());
+}
+
+TEST_F(LauncherWindowTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
+  WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
+  ::chmod(StorageFile().c_str(), 0444);
+  StartLauncher();
+  const SeenBox box = ClickAndCloseBox(launcher_->save_button());
+  EXPECT_EQ(box.caption, "quillmoor-launcher");
+  EXPECT_EQ(box.text, "Unable to write to " + StorageFile().string() + ".");
+  EXPECT_TRUE(box.error_icon);
+  EXPECT_EQ(ReadFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
+}
+
+TEST_F(LauncherWindowTest, ResetsPutTheirColumnBackAndLeaveTheOther) {
+  WriteFile(StorageFile(),
+            "[Keyboard]\nLeft=97\n[Joystick]\nLeft=7\n");
+  StartLauncher();
+  launcher_->reset_keyboard_button()->do_callback();
+  EXPECT_EQ(Text(launcher_->slot(0).key_name), "Left");
+  EXPECT_EQ(Text(launcher_->slot(0).keycode), "1073741904");
+  EXPECT_EQ(Text(launcher_->slot(0).button_number), "7");
+  launcher_->reset_controller_button()->do_callback();
+  EXPECT_EQ(Text(launcher_->slot(0).button_number), "13");
+  EXPECT_EQ(Text(launcher_->slot(5).keycode), "32");
+}
+
+TEST_F(LauncherWindowTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  launcher_->about_button()->do_callback();  // returns at once
+  BoxCloser closer(launcher_->window());
+  ASSERT_TRUE(PumpUntil([&] { return closer.seen().has_value(); }));
+  EXPECT_EQ(closer.seen()->caption, "Quillmoor launcher");
+  EXPECT_THAT(closer.seen()->text,
+              ::testing::StartsWith(
+                  "QLVR launcher ver.1.0\n\nHold down the \"Alt/Shirf/Ctrl\" "
+                  "key to\nselect Left or Rigth keyboard button!\nIf you have "
+                  "just installed two versions\nof the game, you need to "
+                  "remove one\nof them!\n\n"));
+  EXPECT_FALSE(closer.seen()->error_icon);
+}
+
+TEST_F(LauncherWindowTest, OpenHandsThePathToTheOpenerAsOneArgument) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  const fs::path log = root_ / "opened.log";
+  const fs::path opener = root_ / "opener";
+  WriteFile(opener, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + log.string() +
+                        ".tmp'\nmv '" + log.string() + ".tmp' '" + log.string() +
+                        "'\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  StartLauncher(opener.string());
+  launcher_->open_button()->do_callback();
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(log); }));
+  EXPECT_EQ(ReadFile(log), "1|" + StorageFile().string() + "|");
+}
+
+TEST_F(LauncherWindowTest, OpenWithoutAFileSaysThereIsNoneYet) {
+  LauncherOptions options;
+  options.application_title = "quillmoor-launcher";
+  launcher_ = std::make_unique<LauncherWindow>(std::move(options));
+  {
+    BoxCloser closer(launcher_->window());
+    launcher_->Start();
+  }
+  const SeenBox box = ClickAndCloseBox(launcher_->open_button());
+  EXPECT_THAT(box.text, HasSubstr("no settings file yet"));
+  EXPECT_THAT(box.text, HasSubstr("\"Save options\""));
+}
+
+}  // namespace
+}  // namespace qlm

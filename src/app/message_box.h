@@ -1,0 +1,29 @@
+// The launcher's message boxes: a text, one OK button, a caption and an
+// optional error icon.
+#ifndef QLM_APP_MESSAGE_BOX_H_
+#define QLM_APP_MESSAGE_BOX_H_
+
+#include <string_view>
+
+class Fl_Window;
+
+namespace qlm {
+
+enum class MessageIcon { kNone, kError };
+
+// Shows a modal box and returns when the user has closed it; events go on
+// being processed meanwhile (timers tick, other windows redraw).
+void ShowModalMessage(std::string_view caption, std::string_view text,
+                      MessageIcon icon);
+
+// Shows a box that blocks no other window and returns at once; the box
+// deletes itself when closed. The returned window is valid until then.
+Fl_Window* ShowModelessMessage(std::string_view caption,
+                               std::string_view text);
+
+// Processes events until `box` (from ShowModelessMessage) has been closed.
+void WaitUntilClosed(Fl_Window* box);
+
+}  // namespace qlm
+
+#endif  // QLM_APP_MESSAGE_BOX_H_

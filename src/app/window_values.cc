@@ -1,0 +1,33 @@
+#include "app/window_values.h"
+
+#include "keys/key_names.h"
+#include "settings/languages.h"
+#include "settings/video_modes.h"
+
+namespace qlm {
+
+void ApplyStoredSettings(const StoredSettings& stored, WindowValues& values) {
+  SettingsValues& settings = values.settings;
+  // A file that stores only one half of the size says nothing usable about
+  // the mode, so the list keeps its text rather than showing a mix.
+  if (stored.window_width && stored.window_height) {
+    settings.video_mode =
+        VideoModeText(*stored.window_width, *stored.window_height);
+  }
+  if (stored.fullscreen) settings.fullscreen = *stored.fullscreen;
+  if (stored.pause_in_bg) settings.pause_in_bg = *stored.pause_in_bg;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (stored.joystick[slot]) settings.buttons[slot] = *stored.joystick[slot];
+  }
+  if (stored.language_index) {
+    if (auto name = LanguageName(*stored.language_index)) {
+      settings.language = std::string(*name);
+    }
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (stored.keyboard[slot]) settings.keycodes[slot] = *stored.keyboard[slot];
+    values.key_names[slot] = KeyCodeToName(settings.keycodes[slot]);
+  }
+}
+
+}  // namespace qlm
