@@ -412,10 +412,11 @@ void LauncherWindow::OnKeyboardClick(int slot) {
 
 void LauncherWindow::OnKeyboardTick(int slot) {
   SlotControls& row = slots_[slot];
-  const KeyCapture capture =
-      DecideKeyCapture(QueryHeldKeys(fl_display), TextOf(row.key_name));
-  SetLabelText(row.key_name, capture.name);
-  SetLabelText(row.keycode, capture.keycode);
+  // With no key held the slot keeps its binding exactly as it was.
+  if (const auto capture = DecideKeyCapture(QueryHeldKeys(fl_display))) {
+    SetLabelText(row.key_name, capture->name);
+    SetLabelText(row.keycode, capture->keycode);
+  }
   row.keyboard_button->label(kBindingSlots[slot].caption.data());
 }
 

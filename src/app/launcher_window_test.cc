@@ -12,152 +12,21 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input_Choice.H>
-#include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "app/window_test_support.h"
 
 namespace qlm {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Text(const Fl_Widget* widget) {
-  return widget->label() ? widget->label() : "";
-}
-
-// Processes events until `done` holds or a few seconds have passed.
-bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Fl::wait(0.01);
-  }
-  return true;
-}
-
-// A message box the launcher showed: its caption, text and whether it
-// carries the error sign, seen at the moment it was closed.
-struct SeenBox {
-  std::string caption;
-  std::string text;
-  bool error_icon = false;
-  bool main_window_shown = false;
-};
-
-// Closes the next message box that appears (any window other than `main`),
-// pressing its OK button, and records what it showed.
-class BoxCloser {
- public:
-  explicit BoxCloser(Fl_Window* main) : main_(main) {
-    Fl::add_timeout(0.02, Poll, this);
-  }
-  ~BoxCloser() { Fl::remove_timeout(Poll, this); }
-  const std::optional<SeenBox>& seen() const { return seen_; }
-
- private:
-  static void Poll(void* data) {
-    auto* self = static_cast<BoxCloser*>(data);
-    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
-      if (w == self->main_ || !w->shown()) continue;
-      SeenBox box;
-      box.caption = Text(w);
-      box.main_window_shown = self->main_ && self->main_->shown();
-      Fl_Button* ok = nullptr;
-      for (int i = 0; i < w->children(); ++i) {
-        Fl_Widget* child = w->child(i);
-        if (auto* button = dynamic_cast<Fl_Return_Button*>(child)) {
-          ok = button;
-        } else if (child->box() == FL_OVAL_BOX) {
-          box.error_icon = true;
-        } else {
-          box.text = Text(child);
-        }
-      }
-      if (ok == nullptr) continue;
-      self->seen_ = box;
-      ok->do_callback();
-      return;
-    }
-    Fl::repeat_timeout(0.02, Poll, data);
-  }
-
-  Fl_Window* main_;
-  std::optional<SeenBox> seen_;
-};
-
-class LauncherWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qlm-window-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    program_data_ = root_ / "ProgramData";
-    local_app_data_ = root_ / "Local";
-    fs::create_directories(program_data_);
-    fs::create_directories(local_app_data_);
-    ::setenv("ProgramData", program_data_.c_str(), 1);
-    ::setenv("LocalAppData", local_app_data_.c_str(), 1);
-  }
-  void TearDown() override {
-    launcher_.reset();
-    Fl::wait(0);
-    fs::remove_all(root_);
-  }
-
-  fs::path StorageFile() const {
-    return program_data_ / "Steam" / "RLD!" / "604829" / "storage" / "QLM.ini";
-  }
-  fs::path LocalFile() const { return local_app_data_ / "QLM" / "QLM.ini"; }
-
-  // Starts the launcher; `closer` deals with the missing-file warning.
-  void StartLauncher(std::string opener = "xdg-open") {
-    LauncherOptions options;
-    options.application_title = "quillmoor-launcher";
-    options.capture_delays = {0.3, 0.3};
-    options.opener_program = std::move(opener);
-    launcher_ = std::make_unique<LauncherWindow>(std::move(options));
-    launcher_->Start();
-    ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
-  }
-
-  // Clicks `button` and closes the message box it opens.
-  SeenBox ClickAndCloseBox(Fl_Button* button) {
-    BoxCloser closer(launcher_->window());
-    button->do_callback();
-    PumpUntil([&] { return closer.seen().has_value(); });
-    return closer.seen().value_or(SeenBox{});
-  }
-
-  fs::path root_, program_data_, local_app_data_;
-  std::unique_ptr<LauncherWindow> launcher_;
-};
+using LauncherWindowTest = LauncherFixture;
 
 constexpr char kFirstSave[] =
     "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\nFullscreen = 0\r\n"
@@ -370,13 +239,7 @@ TEST_F(LauncherWindowTest, StartWithoutAFileWarnsFirstThenShowsDefaults) {
 
 TEST_F(LauncherWindowTest, FirstSaveWritesTheGamesFileAndReportsSuccess) {
   fs::create_directories(LocalFile().parent_path());
-  {
-    LauncherOptions options;
-    options.application_title = "quillmoor-launcher";
-    launcher_ = std::make_unique<LauncherWindow>(std::move(options));
-    BoxCloser closer(launcher_->window());
-    launcher_->Start();
-  }
+  StartLauncherWithoutFile();
   const SeenBox box = ClickAndCloseBox(launcher_->save_button());
   EXPECT_EQ(box.caption, "quillmoor-launcher");
   EXPECT_EQ(box.text, "Save options successfully!");
@@ -433,20 +296,14 @@ TEST_F(LauncherWindowTest, OpenHandsThePathToTheOpenerAsOneArgument) {
                         ".tmp'\nmv '" + log.string() + ".tmp' '" + log.string() +
                         "'\n");
   fs::permissions(opener, fs::perms::owner_all);
-  StartLauncher(opener.string());
+  StartLauncher({0.3, 0.3}, opener.string());
   launcher_->open_button()->do_callback();
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(log); }));
   EXPECT_EQ(ReadFile(log), "1|" + StorageFile().string() + "|");
 }
 
 TEST_F(LauncherWindowTest, OpenWithoutAFileSaysThereIsNoneYet) {
-  LauncherOptions options;
-  options.application_title = "quillmoor-launcher";
-  launcher_ = std::make_unique<LauncherWindow>(std::move(options));
-  {
-    BoxCloser closer(launcher_->window());
-    launcher_->Start();
-  }
+  StartLauncherWithoutFile();
   const SeenBox box = ClickAndCloseBox(launcher_->open_button());
   EXPECT_THAT(box.text, HasSubstr("no settings file yet"));
   EXPECT_THAT(box.text, HasSubstr("\"Save options\""));

@@ -1,6 +1,7 @@
 #include "capture/key_capture.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,9 +60,8 @@ std::string NameOfHeldKey(std::uint8_t code, const HeldKeys& held) {
 
 }  // namespace
 
-KeyCapture DecideKeyCapture(const HeldKeys& held,
-                            std::string_view current_name) {
-  std::string name(current_name);
+std::optional<KeyCapture> DecideKeyCapture(const HeldKeys& held) {
+  std::optional<std::string> name;
   for (int code = 255; code >= 0; --code) {
     const auto vk = static_cast<std::uint8_t>(code);
     if (held.IsHeld(vk) && !IsMouseButton(vk)) {
@@ -72,8 +72,9 @@ KeyCapture DecideKeyCapture(const HeldKeys& held,
   for (const NamedCode& modifier : kModifierNames) {
     if (held.IsHeld(modifier.code)) name = modifier.name;
   }
-  std::string keycode = KeyNameToCode(name);
-  return {std::move(name), std::move(keycode)};
+  if (!name) return std::nullopt;
+  std::string keycode = KeyNameToCode(*name);
+  return KeyCapture{std::move(*name), std::move(keycode)};
 }
 
 }  // namespace qlm

@@ -3,6 +3,7 @@
 #ifndef QLM_CAPTURE_KEY_CAPTURE_H_
 #define QLM_CAPTURE_KEY_CAPTURE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,16 +20,15 @@ struct KeyCapture {
   bool operator==(const KeyCapture&) const = default;
 };
 
-// The binding a capture gives a slot whose label shows `current_name`. The
-// held key with the highest virtual-key code wins, named as the US English
-// layout names it; a held left or right Shift, Ctrl or Alt overrides it with
-// "LShift", "RShift", "LCtrl", "RCtrl", "LAlt" or "RAlt", the later of these
-// winning. Mouse buttons never count. Backspace binds as "Backpace", the
-// keypad's Enter and divide keys as "NumPadEnter" and "NumPadDivide". With
-// no key held the name stays `current_name`. The keycode is always
-// KeyNameToCode of the resulting name.
-KeyCapture DecideKeyCapture(const HeldKeys& held,
-                            std::string_view current_name);
+// The binding a capture takes from the keys in `held`. The held key with
+// the highest virtual-key code wins, named as the US English layout names
+// it; a held left or right Shift, Ctrl or Alt overrides it with "LShift",
+// "RShift", "LCtrl", "RCtrl", "LAlt" or "RAlt", the later of these winning.
+// Mouse buttons never count. Backspace binds as "Backpace", the keypad's
+// Enter and divide keys as "NumPadEnter" and "NumPadDivide". The keycode is
+// KeyNameToCode of the name (empty for a name the table lacks). With no key
+// held there is no capture: the slot keeps its binding untouched.
+std::optional<KeyCapture> DecideKeyCapture(const HeldKeys& held);
 
 }  // namespace qlm
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +16,7 @@ struct KeyCase {
   std::string_view what;
   std::vector<std::uint8_t> codes;  // 13 is the main Enter
   bool keypad_enter;
-  std::string_view current_name;
-  std::string_view name;
+  std::optional<std::string_view> name;  // none: the slot is left alone
   std::string_view keycode;
 };
 
@@ -30,20 +30,22 @@ HeldKeys Held(const KeyCase& c) {
 void ExpectCases(const std::vector<KeyCase>& cases) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const KeyCapture got = DecideKeyCapture(Held(c), c.current_name);
-    EXPECT_EQ(got.name, c.name);
-    EXPECT_EQ(got.keycode, c.keycode);
+    const std::optional<KeyCapture> got = DecideKeyCapture(Held(c));
+    ASSERT_EQ(got.has_value(), c.name.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->name, *c.name);
+    EXPECT_EQ(got->keycode, c.keycode);
   }
 }
 
 TEST(DecideKeyCaptureTest, HighestHeldCodeWins) {
   ExpectCases({
-      {"A and Z", {65, 90}, false, "Left", "Z", "122"},
-      {"Enter and A", {13, 65}, false, "Left", "A", "97"},
-      {"Space and Left arrow", {32, 37}, false, "Esc", "Left", "1073741904"},
-      {"digit and keypad digit", {53, 101}, false, "", "Num 5", "1073741917"},
-      {"semicolon key over a digit", {48, 186}, false, "", ";", "59"},
-      {"Esc alone", {27}, false, "Left", "Esc", "27"},
+      {"A and Z", {65, 90}, false, "Z", "122"},
+      {"Enter and A", {13, 65}, false, "A", "97"},
+      {"Space and Left arrow", {32, 37}, false, "Left", "1073741904"},
+      {"digit and keypad digit", {53, 101}, false, "Num 5", "1073741917"},
+      {"semicolon key over a digit", {48, 186}, false, ";", "59"},
+      {"Esc alone", {27}, false, "Esc", "27"},
   });
 }
 
@@ -52,73 +54,64 @@ TEST(DecideKeyCaptureTest, SideModifiersOverrideLaterRowWinning) {
       {"left Shift with a letter",
        {160, 65},
        false,
-       "Left",
        "LShift",
        "1073742049"},
       {"right Shift with left Ctrl",
        {161, 162},
        false,
-       "",
        "LCtrl",
        "1073742048"},
       {"right Alt with everything",
        {13, 90, 160, 161, 162, 163, 164, 165, 222},
        false,
-       "",
        "RAlt",
        "1073742054"},
-      {"right Ctrl", {163}, false, "", "RCtrl", "1073742052"},
+      {"right Ctrl", {163}, false, "RCtrl", "1073742052"},
       {"left Alt over a higher key",
        {164, 222},
        false,
-       "",
        "LAlt",
        "1073742050"},
-      {"right Shift", {161}, false, "A", "RShift", "1073742053"},
+      {"right Shift", {161}, false, "RShift", "1073742053"},
   });
 }
 
-TEST(DecideKeyCaptureTest, NothingHeldKeepsTheNameAndRecomputesItsKeycode) {
-  ExpectCases({
-      {"a table name", {}, false, "Left", "Left", "1073741904"},
-      {"a name read back from keycode 43", {}, false, "=", "=", "61"},
-      {"the empty name", {}, false, "", "", ""},
-      {"a name the table lacks", {}, false, "Backspace", "Backspace", ""},
-  });
+TEST(DecideKeyCaptureTest, NothingHeldCapturesNothing) {
+  ExpectCases({{"no key", {}, false, std::nullopt, ""}});
 }
 
 TEST(DecideKeyCaptureTest, MouseButtonsNeverCount) {
   ExpectCases({
-      {"left click only", {1}, false, "Left", "Left", "1073741904"},
-      {"every mouse button", {1, 2, 4, 5, 6}, false, "Esc", "Esc", "27"},
-      {"a click and a key", {1, 66}, false, "Esc", "B", "98"},
+      {"left click only", {1}, false, std::nullopt, ""},
+      {"every mouse button", {1, 2, 4, 5, 6}, false, std::nullopt, ""},
+      {"a click and a key", {1, 66}, false, "B", "98"},
   });
 }
 
 TEST(DecideKeyCaptureTest, BackspaceBindsKeycode8) {
   ExpectCases({
-      {"Backspace", {8}, false, "Left", "Backpace", "8"},
-      {"Backspace with Tab", {8, 9}, false, "Left", "Tab", "9"},
-      {"Backspace with a mouse button", {1, 8}, false, "", "Backpace", "8"},
+      {"Backspace", {8}, false, "Backpace", "8"},
+      {"Backspace with Tab", {8, 9}, false, "Tab", "9"},
+      {"Backspace with a mouse button", {1, 8}, false, "Backpace", "8"},
   });
 }
 
 TEST(DecideKeyCaptureTest, KeypadEnterAndDivideBindTheirOwnKeycodes) {
   ExpectCases({
-      {"keypad Enter", {}, true, "Left", "NumPadEnter", "1073741912"},
-      {"main Enter", {13}, false, "Left", "Enter", "13"},
-      {"both Enter keys", {13}, true, "Left", "NumPadEnter", "1073741912"},
-      {"keypad Enter with A", {65}, true, "Left", "A", "97"},
-      {"keypad Enter with left Ctrl", {162}, true, "", "LCtrl", "1073742048"},
-      {"keypad divide", {111}, false, "Left", "NumPadDivide", "1073741908"},
-      {"main slash", {191}, false, "Left", "/", "47"},
-      {"keypad divide and main slash", {111, 191}, false, "", "/", "47"},
+      {"keypad Enter", {}, true, "NumPadEnter", "1073741912"},
+      {"main Enter", {13}, false, "Enter", "13"},
+      {"both Enter keys", {13}, true, "NumPadEnter", "1073741912"},
+      {"keypad Enter with A", {65}, true, "A", "97"},
+      {"keypad Enter with left Ctrl", {162}, true, "LCtrl", "1073742048"},
+      {"keypad divide", {111}, false, "NumPadDivide", "1073741908"},
+      {"main slash", {191}, false, "/", "47"},
+      {"keypad divide and main slash", {111, 191}, false, "/", "47"},
   });
 }
 
 TEST(DecideKeyCaptureTest, KeyWithoutTableNameEmptiesTheKeycode) {
   ExpectCases({
-      {"left Windows key", {91, 65}, false, "Left", "Left Windows", ""},
+      {"left Windows key", {91, 65}, false, "Left Windows", ""},
   });
 }
 

@@ -171,18 +171,18 @@ TEST_F(X11KeyboardStateTest, ModifiersBySide) {
 TEST_F(X11KeyboardStateTest, KeypadEnterAndDivideApartFromMainKeys) {
   Press(XK_KP_Enter);
   EXPECT_EQ(QueryHeldKeys(reader_), Held({}, /*keypad_enter=*/true));
-  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_), "Left"),
+  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_)),
             (KeyCapture{"NumPadEnter", "1073741912"}));
   Press(XK_KP_Divide);
   EXPECT_EQ(QueryHeldKeys(reader_), Held({111}, /*keypad_enter=*/true));
-  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_), "Left"),
+  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_)),
             (KeyCapture{"NumPadDivide", "1073741908"}));
   Release(XK_KP_Enter);
   Release(XK_KP_Divide);
   Press(XK_Return);
   Press(XK_slash);
   EXPECT_EQ(QueryHeldKeys(reader_), Held({13, 191}));
-  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_), "Left"),
+  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_)),
             (KeyCapture{"/", "47"}));
 }
 

@@ -1,0 +1,310 @@
+// Binding capture in the real window: keys pressed on the X server and
+// buttons held on a virtual controller, taken through the real timers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/window_test_support.h"
+
+namespace qlm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The launcher plus a second X connection that presses keys the way another
+// keyboard user would, releasing all of them at the end.
+class LauncherCaptureTest : public LauncherFixture {
+ protected:
+  void SetUp() override {
+    LauncherFixture::SetUp();
+    for (int attempt = 0; attempt < 50 && !keyboard_; ++attempt) {
+      keyboard_ = XOpenDisplay(nullptr);
+      if (!keyboard_) PumpFor(0.02);
+    }
+    ASSERT_NE(keyboard_, nullptr);
+  }
+  void TearDown() override {
+    if (keyboard_) {
+      ReleaseAll();
+      if (other_window_) XDestroyWindow(keyboard_, other_window_);
+      XCloseDisplay(keyboard_);
+    }
+    LauncherFixture::TearDown();
+  }
+
+  void Press(KeySym key) {
+    const KeyCode code = XKeysymToKeycode(keyboard_, key);
+    ASSERT_NE(code, 0) << XKeysymToString(key);
+    XTestFakeKeyEvent(keyboard_, code, True, CurrentTime);
+    XSync(keyboard_, False);
+    pressed_.push_back(code);
+  }
+  void ReleaseAll() {
+    for (KeyCode code : pressed_) {
+      XTestFakeKeyEvent(keyboard_, code, False, CurrentTime);
+    }
+    XSync(keyboard_, False);
+    pressed_.clear();
+    PumpFor(0.02);  // let the launcher see the releases
+  }
+
+  // A window of another program that takes the keyboard focus.
+  void FocusAnotherWindow() {
+    other_window_ = XCreateSimpleWindow(keyboard_, DefaultRootWindow(keyboard_),
+                                        0, 0, 100, 100, 0, 0, 0);
+    XMapRaised(keyboard_, other_window_);
+    XSync(keyboard_, False);
+    PumpFor(0.1);
+    XSetInputFocus(keyboard_, other_window_, RevertToParent, CurrentTime);
+    XSync(keyboard_, False);
+  }
+
+  // Clicks `button` with the real pointer, through the X server.
+  void ClickWithMouse(Fl_Widget* button) {
+    const Fl_Window* window = launcher_->window();
+    XTestFakeMotionEvent(keyboard_, -1, window->x() + button->x() + 10,
+                         window->y() + button->y() + 10, CurrentTime);
+    XTestFakeButtonEvent(keyboard_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(keyboard_, 1, False, CurrentTime);
+    XSync(keyboard_, False);
+  }
+
+  // Waits until the slot's keyboard capture has ticked.
+  bool WaitForKeyboardTick(int slot, double seconds = 5) {
+    return PumpUntil(
+        [&] {
+          return Text(launcher_->slot(slot).keyboard_button) !=
+                 "Press any button";
+        },
+        seconds);
+  }
+  bool WaitForControllerTick(int slot, double seconds = 5) {
+    return PumpUntil(
+        [&] {
+          return Text(launcher_->slot(slot).controller_button) !=
+                 "Hold any button";
+        },
+        seconds);
+  }
+
+  Display* keyboard_ = nullptr;
+  Window other_window_ = 0;
+  std::vector<KeyCode> pressed_;
+};
+
+TEST_F(LauncherCaptureTest, KeysHeldAtTheTickAreBound) {
+  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=1073741904\r\n");
+  StartLauncher();
+  struct Case {
+    const char* what;
+    std::vector<KeySym> keys;
+    const char* name;
+    const char* keycode;
+  };
+  const Case cases[] = {
+      {"A", {XK_a}, "A", "97"},
+      {"A and Z", {XK_a, XK_z}, "Z", "122"},
+      {"Enter and A", {XK_Return, XK_a}, "A", "97"},
+      {"left Shift and a letter", {XK_Shift_L, XK_q}, "LShift", "1073742049"},
+      {"right Shift and left Ctrl", {XK_Shift_R, XK_Control_L}, "LCtrl",
+       "1073742048"},
+      {"Backspace", {XK_BackSpace}, "Backpace", "8"},
+      {"keypad Enter", {XK_KP_Enter}, "NumPadEnter", "1073741912"},
+      {"keypad divide", {XK_KP_Divide}, "NumPadDivide", "1073741908"},
+  };
+  const auto& row = launcher_->slot(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    row.keyboard_button->do_callback();
+    EXPECT_EQ(Text(row.keyboard_button), "Press any button");
+    for (KeySym key : c.keys) Press(key);
+    ASSERT_TRUE(WaitForKeyboardTick(0));
+    ReleaseAll();
+    EXPECT_EQ(Text(row.keyboard_button), "Left");
+    EXPECT_EQ(Text(row.key_name), c.name);
+    EXPECT_EQ(Text(row.keycode), c.keycode);
+  }
+  // The controller binding of the slot is another matter.
+  EXPECT_EQ(Text(row.button_number), "...");
+}
+
+TEST_F(LauncherCaptureTest, KeyIsCapturedWhileAnotherProgramHasTheFocus) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  launcher_->slot(9).keyboard_button->do_callback();
+  FocusAnotherWindow();
+  Press(XK_x);
+  ASSERT_TRUE(WaitForKeyboardTick(9));
+  EXPECT_EQ(Text(launcher_->slot(9).key_name), "X");
+  EXPECT_EQ(Text(launcher_->slot(9).keycode), "120");
+}
+
+TEST_F(LauncherCaptureTest, ClickWithoutAKeyLeavesTheBindingAsItWas) {
+  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=43\r\nRight=abc\r\n");
+  StartLauncher();
+  ClickWithMouse(launcher_->slot(0).keyboard_button);
+  ASSERT_TRUE(PumpUntil([&] {
+    return Text(launcher_->slot(0).keyboard_button) == "Press any button";
+  }));
+  launcher_->slot(1).keyboard_button->do_callback();
+  ASSERT_TRUE(WaitForKeyboardTick(0));
+  ASSERT_TRUE(WaitForKeyboardTick(1));
+  EXPECT_EQ(Text(launcher_->slot(0).key_name), "=");
+  EXPECT_EQ(Text(launcher_->slot(0).keycode), "43");
+  EXPECT_EQ(Text(launcher_->slot(1).key_name), "");
+  EXPECT_EQ(Text(launcher_->slot(1).keycode), "abc");
+}
+
+TEST_F(LauncherCaptureTest, NothingIsSampledAtStartUp) {
+  const std::string stored =
+      "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\n"
+      "Fullscreen = 0\r\nPauseInBG = 0\r\n[Keyboard]\r\nLeft = 43\r\n"
+      "Right = abc\r\n[Joystick]\r\nLeft = 7\r\n[Language]\r\n0\r\n";
+  WriteFile(StorageFile(), stored);
+  Press(XK_a);  // held while the launcher starts
+  StartLauncher();
+  PumpFor(0.5);
+  EXPECT_EQ(Text(launcher_->slot(0).key_name), "=");
+  EXPECT_EQ(Text(launcher_->slot(0).keycode), "43");
+  EXPECT_EQ(Text(launcher_->slot(1).keycode), "abc");
+  ReleaseAll();
+  ClickAndCloseBox(launcher_->save_button());
+  const std::string saved = ReadFile(StorageFile());
+  EXPECT_THAT(saved, ::testing::HasSubstr("\r\nLeft = 43\r\nRight = abc\r\n"));
+  EXPECT_THAT(saved, ::testing::HasSubstr("[Joystick]\r\nLeft = 7\r\n"));
+}
+
+TEST_F(LauncherCaptureTest, SecondClickDoesNotPostponeTheTick) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher({1.0, 1.0});
+  const Clock::time_point first_click = Clock::now();
+  launcher_->slot(3).keyboard_button->do_callback();
+  PumpFor(0.5);
+  launcher_->slot(3).keyboard_button->do_callback();
+  ASSERT_TRUE(WaitForKeyboardTick(3));
+  // Postponed, it would have come a whole second after the second click.
+  EXPECT_LT(SecondsSince(first_click), 1.4);
+}
+
+TEST_F(LauncherCaptureTest, ResetWhileACaptureIsPendingDoesNotCancelIt) {
+  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n");
+  StartLauncher();
+  launcher_->slot(0).keyboard_button->do_callback();
+  launcher_->reset_keyboard_button()->do_callback();
+  EXPECT_EQ(Text(launcher_->slot(0).key_name), "Left");
+  Press(XK_b);
+  ASSERT_TRUE(WaitForKeyboardTick(0));
+  EXPECT_EQ(Text(launcher_->slot(0).key_name), "B");
+}
+
+TEST_F(LauncherCaptureTest, CapturesWaitTwoAndThreeSecondsIndependently) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher(CaptureDelays{});
+  const auto& row = launcher_->slot(4);
+  const Clock::time_point click = Clock::now();
+  row.keyboard_button->do_callback();
+  row.controller_button->do_callback();
+  PumpFor(1.5);
+  EXPECT_EQ(Text(row.keyboard_button), "Press any button");
+  EXPECT_EQ(Text(row.controller_button), "Hold any button");
+  ASSERT_TRUE(WaitForKeyboardTick(4));
+  const double keyboard_seconds = SecondsSince(click);
+  EXPECT_EQ(Text(row.controller_button), "Hold any button");
+  ASSERT_TRUE(WaitForControllerTick(4));
+  const double controller_seconds = SecondsSince(click);
+  EXPECT_GE(keyboard_seconds, 2.0);
+  EXPECT_LT(keyboard_seconds, 2.9);
+  EXPECT_GE(controller_seconds, 3.0);
+  EXPECT_EQ(Text(row.keyboard_button), "Select");
+  EXPECT_EQ(Text(row.controller_button), "Select");
+}
+
+// Controllers through SDL's virtual devices: no hardware needed.
+class LauncherControllerTest : public LauncherCaptureTest {
+ protected:
+  void SetUp() override {
+    LauncherCaptureTest::SetUp();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    LauncherCaptureTest::TearDown();
+    if (device_) SDL_JoystickClose(device_);
+    while (SDL_NumJoysticks() > 0) SDL_JoystickDetachVirtual(0);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  }
+
+  void Attach(bool game_controller, int buttons) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = game_controller ? SDL_JOYSTICK_TYPE_GAMECONTROLLER
+                                : SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+    desc.naxes = 2;
+    desc.nbuttons = static_cast<Uint16>(buttons);
+    desc.name = game_controller ? "Test pad" : "Test stick";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    device_ = SDL_JoystickOpen(index);
+    ASSERT_NE(device_, nullptr) << SDL_GetError();
+  }
+  void Hold(std::initializer_list<int> buttons, Uint8 state = SDL_PRESSED) {
+    for (int button : buttons) {
+      ASSERT_EQ(SDL_JoystickSetVirtualButton(device_, button, state), 0);
+    }
+  }
+
+  // Clicks the slot's controller button and waits for its tick.
+  std::string Capture(int slot) {
+    launcher_->slot(slot).controller_button->do_callback();
+    EXPECT_EQ(Text(launcher_->slot(slot).controller_button), "Hold any button");
+    EXPECT_TRUE(WaitForControllerTick(slot));
+    return Text(launcher_->slot(slot).button_number);
+  }
+
+  SDL_Joystick* device_ = nullptr;
+};
+
+TEST_F(LauncherControllerTest, HighestHeldButtonIsBound) {
+  WriteFile(StorageFile(), "[Joystick]\r\nLeft=13\r\n");
+  StartLauncher();
+  EXPECT_EQ(Capture(0), "13");  // no controller yet: left as it was
+  Attach(/*game_controller=*/true, 15);  // plugged in after start-up
+  Hold({2, 5});
+  EXPECT_EQ(Capture(0), "5");
+  Hold({2, 5}, SDL_RELEASED);
+  Hold({0});
+  EXPECT_EQ(Capture(0), "0");
+  Hold({0}, SDL_RELEASED);
+  EXPECT_EQ(Capture(0), "0");  // nothing held: unchanged
+  EXPECT_EQ(Text(launcher_->slot(0).key_name), "Left");
+}
+
+TEST_F(LauncherControllerTest, ButtonsAboveTwentyAreIgnored) {
+  WriteFile(StorageFile(), "[Joystick]\r\nMap=10\r\n");
+  StartLauncher();
+  Attach(/*game_controller=*/false, 24);
+  Hold({21, 23});
+  EXPECT_EQ(Capture(9), "10");
+  Hold({20});
+  EXPECT_EQ(Capture(9), "20");
+}
+
+}  // namespace
+}  // namespace qlm
