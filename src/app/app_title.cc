@@ -13,8 +13,8 @@ std::string ApplicationTitle(std::string_view program_path) {
   name = name.substr(0, name.find('.'));
   std::string title(name);
   for (size_t i = 1; i < title.size(); ++i) {
-    title[i] = static_cast<char>(
-        std::tolower(static_cast<unsigned char>(title[i])));
+    title[i] =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
   }
   return title;
 }

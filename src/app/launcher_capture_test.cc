@@ -1,8 +1,5 @@
 // Binding capture in the real window: keys pressed on the X server and
 // buttons held on a virtual controller, taken through the real timers.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -11,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <initializer_list>
@@ -123,7 +122,9 @@ TEST_F(LauncherCaptureTest, KeysHeldAtTheTickAreBound) {
       {"A and Z", {XK_a, XK_z}, "Z", "122"},
       {"Enter and A", {XK_Return, XK_a}, "A", "97"},
       {"left Shift and a letter", {XK_Shift_L, XK_q}, "LShift", "1073742049"},
-      {"right Shift and left Ctrl", {XK_Shift_R, XK_Control_L}, "LCtrl",
+      {"right Shift and left Ctrl",
+       {XK_Shift_R, XK_Control_L},
+       "LCtrl",
        "1073742048"},
       {"Backspace", {XK_BackSpace}, "Backpace", "8"},
       {"keypad Enter", {XK_KP_Enter}, "NumPadEnter", "1073741912"},
@@ -284,7 +285,7 @@ class LauncherControllerTest : public LauncherCaptureTest {
 TEST_F(LauncherControllerTest, HighestHeldButtonIsBound) {
   WriteFile(StorageFile(), "[Joystick]\r\nLeft=13\r\n");
   StartLauncher();
-  EXPECT_EQ(Capture(0), "13");  // no controller yet: left as it was
+  EXPECT_EQ(Capture(0), "13");           // no controller yet: left as it was
   Attach(/*game_controller=*/true, 15);  // plugged in after start-up
   Hold({2, 5});
   EXPECT_EQ(Capture(0), "5");

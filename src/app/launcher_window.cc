@@ -117,14 +117,17 @@ void FitCaption(Fl_Button* button) {
   button->labelsize(size);
 }
 
-// "@" in a menu entry would start a symbol; a doubled one shows as is.
-std::string MenuEntry(std::string_view text) {
-  std::string entry;
+// Adds `text` to a list as an entry shown and picked verbatim: "@" would
+// start a symbol in an ordinary entry, and "/" a submenu.
+void AddEntry(Fl_Input_Choice* list, std::string_view text) {
+  std::string escaped;
   for (char c : text) {
-    entry += c;
-    if (c == '@') entry += '@';
+    if (c == '/' || c == '\\') escaped += '\\';
+    escaped += c;
   }
-  return entry;
+  Fl_Menu_Button* menu = list->menubutton();
+  const int index = menu->add(escaped.c_str());
+  const_cast<Fl_Menu_Item&>(menu->menu()[index]).labeltype(kPlainLabel);
 }
 
 // The desktop spanning all monitors, so that the window is centred on it.
@@ -182,8 +185,7 @@ Fl_Box* LauncherWindow::AddLabel(int x, int y, std::string_view text,
 void LauncherWindow::BuildControls() {
   window_ = new Fl_Double_Window(kClientWidth, kClientHeight, kWindowCaption);
   window_->labelsize(kWindowFontSize);
-  window_->size_range(kClientWidth, kClientHeight, kClientWidth,
-                      kClientHeight);
+  window_->size_range(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
   window_->xclass(options_.application_title.c_str());
 
   static Fl_PNG_Image background("background.png", BackgroundPng().data(),
@@ -237,10 +239,9 @@ void LauncherWindow::BuildControls() {
     const int y = 88 + 32 * slot;
     SlotControls& row = slots_[slot];
     const BindingSlot& data = kBindingSlots[slot];
-    row.keyboard_button =
-        make_button(8, y, 137, data.caption.data(),
-                    HandleSlot<&LauncherWindow::OnKeyboardClick>,
-                    &slot_handles_[slot]);
+    row.keyboard_button = make_button(
+        8, y, 137, data.caption.data(),
+        HandleSlot<&LauncherWindow::OnKeyboardClick>, &slot_handles_[slot]);
     row.key_name = AddLabel(176, y + 5, kDesignValueText, false);
     row.keycode = new Fl_Box(272, y, 0, kKeycodeHeight);
     row.keycode->labeltype(kPlainLabel);
@@ -254,10 +255,9 @@ void LauncherWindow::BuildControls() {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const BindingSlot& data = kBindingSlots[slot];
     SlotControls& row = slots_[slot];
-    row.controller_button =
-        make_button(624, 88 + 32 * slot, 137, data.caption.data(),
-                    HandleSlot<&LauncherWindow::OnControllerClick>,
-                    &slot_handles_[slot]);
+    row.controller_button = make_button(
+        624, 88 + 32 * slot, 137, data.caption.data(),
+        HandleSlot<&LauncherWindow::OnControllerClick>, &slot_handles_[slot]);
     if (!data.hint.empty()) row.controller_button->tooltip(data.hint.data());
   }
   reset_keyboard_button_ =
@@ -344,11 +344,10 @@ void LauncherWindow::Start() {
     OnResetController();
   }
   PlayStartupSound();
-  for (const VideoMode& mode : kVideoModes) {
-    video_mode_list_->add(MenuEntry(mode.text).c_str());
-  }
+  for (const VideoMode& mode : kVideoModes)
+    AddEntry(video_mode_list_, mode.text);
   for (const Language& language : kLanguages) {
-    language_list_->add(MenuEntry(language.name).c_str());
+    AddEntry(language_list_, language.name);
   }
   if (!location_.missing) Guard([this] { LoadSettings(); });
   window_->show();

@@ -62,7 +62,9 @@ class LauncherWindow {
   const SlotControls& slot(int index) const { return slots_[index]; }
   Fl_Button* save_button() const { return save_button_; }
   Fl_Button* reset_keyboard_button() const { return reset_keyboard_button_; }
-  Fl_Button* reset_controller_button() const { return reset_controller_button_; }
+  Fl_Button* reset_controller_button() const {
+    return reset_controller_button_;
+  }
   Fl_Button* about_button() const { return about_button_; }
   Fl_Button* open_button() const { return open_button_; }
   Fl_Input_Choice* video_mode_list() const { return video_mode_list_; }

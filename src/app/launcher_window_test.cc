@@ -3,16 +3,16 @@
 #include "app/launcher_window.h"
 
 // GoogleTest first: the toolkit's headers bring X11 macros such as None.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input_Choice.H>
+#include <FL/Fl_Menu_Button.H>
 #include <FL/fl_draw.H>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -91,9 +91,9 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
   EXPECT_STREQ(w.video_mode_list()->value(), "800x600 @ 60Hz");
   EXPECT_STREQ(w.language_list()->value(), "English");
 
-  const char* captions[] = {"Left", "Right", "Up",        "Down", "Select",
-                            "Cancel", "Menu", "Change", "Prev page", "Map",
-                            "Pause"};
+  const char* captions[] = {"Left",      "Right",  "Up",   "Down",
+                            "Select",    "Cancel", "Menu", "Change",
+                            "Prev page", "Map",    "Pause"};
   for (int slot = 0; slot < 11; ++slot) {
     SCOPED_TRACE(captions[slot]);
     const int y = 88 + 32 * slot;
@@ -157,7 +157,8 @@ TEST_F(LauncherWindowTest, OnlyTheEightActionButtonsWithAHintShowOne) {
   }
 }
 
-TEST_F(LauncherWindowTest, FocusStartsOnSaveAndTabVisitsVisibleControlsInOrder) {
+TEST_F(LauncherWindowTest,
+       FocusStartsOnSaveAndTabVisitsVisibleControlsInOrder) {
   WriteFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const LauncherWindow& w = *launcher_;
@@ -166,8 +167,10 @@ TEST_F(LauncherWindowTest, FocusStartsOnSaveAndTabVisitsVisibleControlsInOrder) 
   std::vector<const Fl_Widget*> expected = {
       w.save_button(), w.video_mode_list(), w.fullscreen_box(), w.pause_box(),
       w.language_list()};
-  for (int slot = 0; slot < 11; ++slot) expected.push_back(w.slot(slot).keyboard_button);
-  for (int slot = 0; slot < 11; ++slot) expected.push_back(w.slot(slot).controller_button);
+  for (int slot = 0; slot < 11; ++slot)
+    expected.push_back(w.slot(slot).keyboard_button);
+  for (int slot = 0; slot < 11; ++slot)
+    expected.push_back(w.slot(slot).controller_button);
   expected.push_back(w.reset_keyboard_button());
   expected.push_back(w.reset_controller_button());
   expected.push_back(w.about_button());
@@ -182,6 +185,35 @@ TEST_F(LauncherWindowTest, FocusStartsOnSaveAndTabVisitsVisibleControlsInOrder) 
     // The lists take focus in their text field.
     if (focus && focus->parent() != w.window()) focus = focus->parent();
     EXPECT_EQ(focus, expected[i]) << "after " << i << " presses of Tab";
+  }
+}
+
+TEST_F(LauncherWindowTest, ListsOfferTheirEntriesAndTakeThemVerbatim) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  struct Case {
+    Fl_Input_Choice* list;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {launcher_->video_mode_list(),
+       {"800x600 @ 60Hz", "1024x614 @ 60Hz", "1024x768 @ 60Hz",
+        "1280x720 @ 60Hz", "1280x768 @ 60Hz", "1280x960 @ 60Hz",
+        "1280x1024 @ 60Hz", "1366x768 @ 60Hz", "1440x900 @ 60Hz",
+        "1600x900 @ 60Hz", "1680x1050 @ 60Hz", "1920x1080 @ 60Hz"}},
+      {launcher_->language_list(),
+       {"English", "Francais", "Italiano", "Deutsch", "Espanol", "Portugues",
+        "Russian"}},
+  };
+  for (const Case& c : cases) {
+    Fl_Menu_Button* menu = c.list->menubutton();
+    ASSERT_EQ(menu->size() - 1, static_cast<int>(c.entries.size()));
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      // Picked as a user picks it: the entry's text goes into the field.
+      menu->value(static_cast<int>(i));
+      menu->do_callback();
+      EXPECT_EQ(c.list->value(), c.entries[i]);
+    }
   }
 }
 
@@ -203,7 +235,7 @@ TEST_F(LauncherWindowTest, StartWithAFileShowsItsValues) {
   EXPECT_EQ(Text(w.slot(4).key_name), "");
   EXPECT_EQ(Text(w.slot(4).keycode), "abc");
   EXPECT_EQ(Text(w.slot(10).key_name), "=");
-  EXPECT_EQ(Text(w.slot(10).keycode), "43");  // as stored, not rewritten
+  EXPECT_EQ(Text(w.slot(10).keycode), "43");        // as stored, not rewritten
   EXPECT_EQ(Text(w.slot(5).key_name), "Backpace");  // absent: design key
   EXPECT_EQ(Text(w.slot(5).keycode), "8");
   EXPECT_EQ(Text(w.slot(0).button_number), "7");
@@ -260,8 +292,7 @@ TEST_F(LauncherWindowTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
 }
 
 TEST_F(LauncherWindowTest, ResetsPutTheirColumnBackAndLeaveTheOther) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\nLeft=97\n[Joystick]\nLeft=7\n");
+  WriteFile(StorageFile(), "[Keyboard]\nLeft=97\n[Joystick]\nLeft=7\n");
   StartLauncher();
   launcher_->reset_keyboard_button()->do_callback();
   EXPECT_EQ(Text(launcher_->slot(0).key_name), "Left");
@@ -293,8 +324,8 @@ TEST_F(LauncherWindowTest, OpenHandsThePathToTheOpenerAsOneArgument) {
   const fs::path log = root_ / "opened.log";
   const fs::path opener = root_ / "opener";
   WriteFile(opener, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + log.string() +
-                        ".tmp'\nmv '" + log.string() + ".tmp' '" + log.string() +
-                        "'\n");
+                        ".tmp'\nmv '" + log.string() + ".tmp' '" +
+                        log.string() + "'\n");
   fs::permissions(opener, fs::perms::owner_all);
   StartLauncher({0.3, 0.3}, opener.string());
   launcher_->open_button()->do_callback();

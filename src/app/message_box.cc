@@ -48,8 +48,10 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
   int text_w = 0, text_h = 0;
   fl_measure(shown.c_str(), text_w, text_h);
   const int icon_w = icon == MessageIcon::kError ? kIconSize + kMargin : 0;
-  const int w = std::max(icon_w + text_w + 2 * kMargin, kButtonWidth + 2 * kMargin);
-  const int body_h = std::max(text_h, icon == MessageIcon::kError ? kIconSize : 0);
+  const int w =
+      std::max(icon_w + text_w + 2 * kMargin, kButtonWidth + 2 * kMargin);
+  const int body_h =
+      std::max(text_h, icon == MessageIcon::kError ? kIconSize : 0);
   const int h = kMargin + body_h + kMargin + kButtonHeight + kMargin;
 
   auto* box = new Fl_Double_Window(w, h);
@@ -66,8 +68,9 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
   message->copy_label(shown.c_str());
   message->labelsize(kTextSize);
   message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-  auto* ok = new Fl_Return_Button((w - kButtonWidth) / 2, h - kMargin - kButtonHeight,
-                                  kButtonWidth, kButtonHeight, "OK");
+  auto* ok =
+      new Fl_Return_Button((w - kButtonWidth) / 2, h - kMargin - kButtonHeight,
+                           kButtonWidth, kButtonHeight, "OK");
   ok->labelsize(kTextSize);
   ok->callback(on_close);
   box->end();

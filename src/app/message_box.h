@@ -18,8 +18,7 @@ void ShowModalMessage(std::string_view caption, std::string_view text,
 
 // Shows a box that blocks no other window and returns at once; the box
 // deletes itself when closed. The returned window is valid until then.
-Fl_Window* ShowModelessMessage(std::string_view caption,
-                               std::string_view text);
+Fl_Window* ShowModelessMessage(std::string_view caption, std::string_view text);
 
 // Processes events until `box` (from ShowModelessMessage) has been closed.
 void WaitUntilClosed(Fl_Window* box);

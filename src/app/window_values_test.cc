@@ -11,7 +11,8 @@ WindowValues DesignValues() {
   values.settings.video_mode = "800x600 @ 60Hz";
   values.settings.language = "English";
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    values.settings.keycodes[slot] = std::string(kBindingSlots[slot].design_keycode);
+    values.settings.keycodes[slot] =
+        std::string(kBindingSlots[slot].design_keycode);
     values.settings.buttons[slot] = "...";
     values.key_names[slot] = "...";
   }
@@ -56,8 +57,8 @@ TEST(ApplyStoredSettingsTest, StoredValuesReplaceShownOnes) {
 }
 
 TEST(ApplyStoredSettingsTest, HalfAVideoModeKeepsTheListText) {
-  for (const char* text : {"[Video]\r\nWindowWidth=1024\r\n",
-                           "[Video]\r\nWindowHeight=768\r\n"}) {
+  for (const char* text :
+       {"[Video]\r\nWindowWidth=1024\r\n", "[Video]\r\nWindowHeight=768\r\n"}) {
     WindowValues values = DesignValues();
     ApplyStoredSettings(ParseSettings(text), values);
     EXPECT_EQ(values.settings.video_mode, "800x600 @ 60Hz") << text;

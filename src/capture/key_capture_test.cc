@@ -51,27 +51,15 @@ TEST(DecideKeyCaptureTest, HighestHeldCodeWins) {
 
 TEST(DecideKeyCaptureTest, SideModifiersOverrideLaterRowWinning) {
   ExpectCases({
-      {"left Shift with a letter",
-       {160, 65},
-       false,
-       "LShift",
-       "1073742049"},
-      {"right Shift with left Ctrl",
-       {161, 162},
-       false,
-       "LCtrl",
-       "1073742048"},
+      {"left Shift with a letter", {160, 65}, false, "LShift", "1073742049"},
+      {"right Shift with left Ctrl", {161, 162}, false, "LCtrl", "1073742048"},
       {"right Alt with everything",
        {13, 90, 160, 161, 162, 163, 164, 165, 222},
        false,
        "RAlt",
        "1073742054"},
       {"right Ctrl", {163}, false, "RCtrl", "1073742052"},
-      {"left Alt over a higher key",
-       {164, 222},
-       false,
-       "LAlt",
-       "1073742050"},
+      {"left Alt over a higher key", {164, 222}, false, "LAlt", "1073742050"},
       {"right Shift", {161}, false, "RShift", "1073742053"},
   });
 }

@@ -40,8 +40,8 @@ void FileOpener::Open(const std::string& path) const {
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
     throw std::runtime_error("Unable to open " + path + ": " + opener_ +
-                             " could not be started (" +
-                             std::strerror(error) + ")");
+                             " could not be started (" + std::strerror(error) +
+                             ")");
   }
   // Reap the opener whenever it ends; the launcher never waits for it.
   std::thread([pid] {

@@ -28,12 +28,12 @@ class FileOpenerTest : public ::testing::Test {
     fs::create_directories(dir_);
     log_ = dir_ / "arguments.log";
     script_ = dir_ / "fake-opener";
-    std::ofstream(script_) << "#!/bin/sh\n"
-                           << "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' "
-                              "\"$a\"; done; } > '"
-                           << log_.string() << ".tmp'\n"
-                           << "mv '" << log_.string() << ".tmp' '"
-                           << log_.string() << "'\n";
+    std::ofstream(script_)
+        << "#!/bin/sh\n"
+        << "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' "
+           "\"$a\"; done; } > '"
+        << log_.string() << ".tmp'\n"
+        << "mv '" << log_.string() << ".tmp' '" << log_.string() << "'\n";
     fs::permissions(script_, fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(dir_); }

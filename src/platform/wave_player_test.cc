@@ -23,12 +23,12 @@ std::vector<unsigned char> SilentWave(std::uint32_t samples) {
   u32(36 + samples);
   put("WAVEfmt ", 8);
   u32(16);
-  u16(1);      // PCM
-  u16(1);      // mono
-  u32(8000);   // samples per second
-  u32(8000);   // bytes per second
-  u16(1);      // block alignment
-  u16(8);      // bits per sample
+  u16(1);     // PCM
+  u16(1);     // mono
+  u32(8000);  // samples per second
+  u32(8000);  // bytes per second
+  u16(1);     // block alignment
+  u16(8);     // bits per sample
   put("data", 4);
   u32(samples);
   bytes.insert(bytes.end(), samples, 128);
