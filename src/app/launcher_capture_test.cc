@@ -1,5 +1,12 @@
 // Binding capture in the real window: keys pressed on the X server and
 // buttons held on a virtual controller, taken through the real timers.
+// GoogleTest before the toolkit's and X11's headers, whose macros (None,
+// Bool) would break it.
+// clang-format off
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+// clang-format on
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -8,8 +15,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <initializer_list>

@@ -2,7 +2,13 @@
 // settings file, and its buttons, driven as a user would.
 #include "app/launcher_window.h"
 
-// GoogleTest first: the toolkit's headers bring X11 macros such as None.
+// GoogleTest before the toolkit's and X11's headers, whose macros (None,
+// Bool) would break it.
+// clang-format off
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+// clang-format on
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -11,8 +17,6 @@
 #include <FL/Fl_Input_Choice.H>
 #include <FL/Fl_Menu_Button.H>
 #include <FL/fl_draw.H>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
