@@ -400,13 +400,19 @@ void LauncherWindow::OnOpen() {
   FileOpener(options_.opener_program).Open(location_.path);
 }
 
-void LauncherWindow::OnKeyboardClick(int slot) {
-  auto* tick = TickSlot<&LauncherWindow::OnKeyboardTick>;
+void LauncherWindow::ArmCapture(Fl_Button* button, const char* pending_caption,
+                                double seconds, Fl_Timeout_Handler tick,
+                                int slot) {
   // A second click while the capture is pending does not postpone it.
   if (Fl::has_timeout(tick, &slot_handles_[slot])) return;
-  slots_[slot].keyboard_button->label(kKeyboardPending);
-  Fl::add_timeout(options_.capture_delays.keyboard_seconds, tick,
-                  &slot_handles_[slot]);
+  button->label(pending_caption);
+  Fl::add_timeout(seconds, tick, &slot_handles_[slot]);
+}
+
+void LauncherWindow::OnKeyboardClick(int slot) {
+  ArmCapture(slots_[slot].keyboard_button, kKeyboardPending,
+             options_.capture_delays.keyboard_seconds,
+             TickSlot<&LauncherWindow::OnKeyboardTick>, slot);
 }
 
 void LauncherWindow::OnKeyboardTick(int slot) {
@@ -420,11 +426,9 @@ void LauncherWindow::OnKeyboardTick(int slot) {
 }
 
 void LauncherWindow::OnControllerClick(int slot) {
-  auto* tick = TickSlot<&LauncherWindow::OnControllerTick>;
-  if (Fl::has_timeout(tick, &slot_handles_[slot])) return;
-  slots_[slot].controller_button->label(kControllerPending);
-  Fl::add_timeout(options_.capture_delays.controller_seconds, tick,
-                  &slot_handles_[slot]);
+  ArmCapture(slots_[slot].controller_button, kControllerPending,
+             options_.capture_delays.controller_seconds,
+             TickSlot<&LauncherWindow::OnControllerTick>, slot);
 }
 
 void LauncherWindow::OnControllerTick(int slot) {

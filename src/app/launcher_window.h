@@ -103,6 +103,9 @@ class LauncherWindow {
   void OnResetController();
   void OnAbout();
   void OnOpen();
+  // Shows the pending caption and starts the slot's one-shot capture timer.
+  void ArmCapture(Fl_Button* button, const char* pending_caption,
+                  double seconds, void (*tick)(void*), int slot);
   void OnKeyboardClick(int slot);
   void OnKeyboardTick(int slot);
   void OnControllerClick(int slot);

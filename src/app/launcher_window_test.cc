@@ -248,18 +248,13 @@ TEST_F(LauncherWindowTest, StartWithAFileShowsItsValues) {
 }
 
 TEST_F(LauncherWindowTest, StartWithoutAFileWarnsFirstThenShowsDefaults) {
-  LauncherOptions options;
-  options.application_title = "quillmoor-launcher";
-  launcher_ = std::make_unique<LauncherWindow>(std::move(options));
-  BoxCloser closer(launcher_->window());
-  launcher_->Start();
-  ASSERT_TRUE(closer.seen().has_value());
-  EXPECT_EQ(closer.seen()->caption, "Quillmoor launcher");
-  EXPECT_EQ(closer.seen()->text,
+  const SeenBox warning = StartLauncherWithoutFile();
+  EXPECT_EQ(warning.caption, "Quillmoor launcher");
+  EXPECT_EQ(warning.text,
             "Attention! File \"QLM.ini\" not found!\n\n"
             "Adjust the options and click \"Save options\".");
-  EXPECT_FALSE(closer.seen()->error_icon);
-  EXPECT_FALSE(closer.seen()->main_window_shown);
+  EXPECT_FALSE(warning.error_icon);
+  EXPECT_FALSE(warning.main_window_shown);
   EXPECT_TRUE(launcher_->location().missing);
 
   const char* names[] = {"Left", "Right", "Up", "Down", "Enter", "Space",

@@ -114,13 +114,14 @@ void LauncherFixture::StartLauncher(CaptureDelays delays, std::string opener) {
   ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
 }
 
-void LauncherFixture::StartLauncherWithoutFile() {
+SeenBox LauncherFixture::StartLauncherWithoutFile() {
   LauncherOptions options;
   options.application_title = "quillmoor-launcher";
   launcher_ = std::make_unique<LauncherWindow>(std::move(options));
   BoxCloser closer(launcher_->window());
   launcher_->Start();
-  ASSERT_TRUE(closer.seen().has_value());
+  EXPECT_TRUE(closer.seen().has_value());
+  return closer.seen().value_or(SeenBox{});
 }
 
 SeenBox LauncherFixture::ClickAndCloseBox(Fl_Widget* button) {

@@ -69,8 +69,9 @@ class LauncherFixture : public ::testing::Test {
   void StartLauncher(CaptureDelays delays = {0.3, 0.3},
                      std::string opener = "xdg-open");
 
-  // Starts the launcher without a settings file, closing the warning.
-  void StartLauncherWithoutFile();
+  // Starts the launcher without a settings file; returns the warning it
+  // showed, which it closed.
+  SeenBox StartLauncherWithoutFile();
 
   // Clicks `button` and closes the message box it opens.
   SeenBox ClickAndCloseBox(Fl_Widget* button);
