@@ -18,6 +18,8 @@ constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
 constexpr int kTextSize = 12;
+// A left-aligned label keeps this many pixels free beside its text.
+constexpr int kLabelPadding = 6;
 
 // Labels interpret "@" as the start of a symbol; a doubled one shows as is.
 std::string EscapeSymbols(std::string_view text) {
@@ -47,6 +49,7 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
   fl_font(FL_HELVETICA, kTextSize);
   int text_w = 0, text_h = 0;
   fl_measure(shown.c_str(), text_w, text_h);
+  text_w += kLabelPadding;
   const int icon_w = icon == MessageIcon::kError ? kIconSize + kMargin : 0;
   const int w =
       std::max(icon_w + text_w + 2 * kMargin, kButtonWidth + 2 * kMargin);
@@ -67,7 +70,7 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
   auto* message = new Fl_Box(kMargin + icon_w, kMargin, text_w, body_h);
   message->copy_label(shown.c_str());
   message->labelsize(kTextSize);
-  message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   auto* ok =
       new Fl_Return_Button((w - kButtonWidth) / 2, h - kMargin - kButtonHeight,
                            kButtonWidth, kButtonHeight, "OK");
