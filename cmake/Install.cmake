@@ -111,6 +111,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL2 is loaded at run time (at the first controller capture), so the
+# library scan cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12)")
 # "Open INI in notepad" hands the file to xdg-open; without it only that
 # button fails.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

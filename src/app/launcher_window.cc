@@ -147,6 +147,52 @@ void CentreOnDesktop(Fl_Window* window) {
                    std::max(0, top + (bottom - top - window->h()) / 2));
 }
 
+// The background picture, put on the X server once and drawn from there.
+// Its pixels go up a few rows at a time, so that neither they nor the
+// toolkit's conversion buffer for the whole picture stay in memory.
+class PictureBox : public Fl_Box {
+ public:
+  PictureBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {
+    box(FL_NO_BOX);
+  }
+  ~PictureBox() override {
+    if (pixmap_ != 0) fl_delete_offscreen(pixmap_);
+  }
+  void draw() override {
+    if (!uploaded_) {
+      uploaded_ = true;  // a picture that cannot be decoded is not retried
+      Upload();
+    }
+    if (pixmap_ == 0) return;
+    fl_copy_offscreen(x(), y(), std::min(w(), width_), std::min(h(), height_),
+                      pixmap_, 0, 0);
+  }
+
+ private:
+  static constexpr int kStripRows = 32;
+  void Upload() {
+    Fl_PNG_Image image("background.png", BackgroundPng().data(),
+                       static_cast<int>(BackgroundPng().size()));
+    width_ = image.w();
+    height_ = image.h();
+    if (width_ <= 0 || height_ <= 0 || image.d() < 3) return;
+    pixmap_ = fl_create_offscreen(width_, height_);
+    const auto* pixels = reinterpret_cast<const uchar*>(image.data()[0]);
+    const int depth = image.d();
+    const int line = image.ld() != 0 ? image.ld() : width_ * depth;
+    fl_begin_offscreen(pixmap_);
+    for (int row = 0; row < height_; row += kStripRows) {
+      fl_draw_image(pixels + static_cast<std::ptrdiff_t>(row) * line, 0, row,
+                    width_, std::min(kStripRows, height_ - row), depth, line);
+    }
+    fl_end_offscreen();
+  }
+  bool uploaded_ = false;
+  Fl_Offscreen pixmap_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(LauncherOptions options)
@@ -188,12 +234,7 @@ void LauncherWindow::BuildControls() {
   window_->size_range(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
   window_->xclass(options_.application_title.c_str());
 
-  static Fl_PNG_Image background("background.png", BackgroundPng().data(),
-                                 static_cast<int>(BackgroundPng().size()));
-  auto* picture = new Fl_Box(0, 0, kClientWidth, kClientHeight);
-  picture->box(FL_NO_BOX);
-  picture->image(background);
-  picture->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
+  new PictureBox(0, 0, kClientWidth, kClientHeight);
 
   AddLabel(8, 5, "__ Video _______________________________________________",
            true);

@@ -182,8 +182,7 @@ TEST_F(X11KeyboardStateTest, KeypadEnterAndDivideApartFromMainKeys) {
   Press(XK_Return);
   Press(XK_slash);
   EXPECT_EQ(QueryHeldKeys(reader_), Held({13, 191}));
-  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_)),
-            (KeyCapture{"/", "47"}));
+  EXPECT_EQ(DecideKeyCapture(QueryHeldKeys(reader_)), (KeyCapture{"/", "47"}));
 }
 
 TEST_F(X11KeyboardStateTest, KeypadDigitWhateverNumLock) {

@@ -1,0 +1,439 @@
+// Measures the launcher side by side with the floor program and prints one
+// table: start-up to a mapped and painted window, peak memory, idle CPU
+// before and after the controller subsystem starts, and the time of a save
+// against `cp` of the same file. Needs an X server ($DISPLAY) with DAMAGE
+// and XTEST and no window manager (bench/run.sh starts a private Xvfb).
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/save_timing.h"
+#include "bench/spawned_process.h"
+#include "bench/statistics.h"
+#include "bench/text_table.h"
+#include "bench/window_watcher.h"
+
+namespace qlm::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::duration;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kWindowTitle = "Quillmoor launcher";
+// The controller button of the first slot, in the window's client area.
+constexpr Rect kFirstControllerButton{624, 88, 137, 25};
+constexpr double kControllerDelaySeconds = 3.0;
+
+// Budgets the figures are held to.
+constexpr double kStartupRatioBudget = 1.15;
+constexpr double kMemoryBudgetBytes = 6e6;
+constexpr double kIdleBudgetSeconds = 0.005;
+constexpr double kSaveToCopyBudget = 3.0;
+// Saving counts as linear while each step's growth in time stays within
+// this factor of its growth in size.
+constexpr double kLinearSlack = 1.25;
+
+struct Options {
+  std::string launcher = QLM_BENCH_LAUNCHER;
+  std::string floor = QLM_BENCH_FLOOR;
+  std::string work = "bench-work";
+  int runs = 10;          // save runs, and the default of the others
+  int startup_runs = 30;  // start-ups are quick and noisy: more of them
+  int idle_runs = -1;     // -1: as many as `runs`
+  double idle_seconds = 10;
+  bool startup = true;
+  bool idle = true;
+  bool save = true;
+};
+
+[[noreturn]] void Usage(const char* program) {
+  std::cerr << "usage: " << program
+            << " [--launcher PATH] [--floor PATH] [--work DIR] [--runs N]\n"
+               "       [--startup-runs N] [--idle-runs N] [--idle-seconds S]\n"
+               "       [--skip startup|idle|save]\n";
+  std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) Usage(argv[0]);
+    const std::string value = argv[++i];
+    if (option == "--launcher") {
+      options.launcher = value;
+    } else if (option == "--floor") {
+      options.floor = value;
+    } else if (option == "--work") {
+      options.work = value;
+    } else if (option == "--runs") {
+      options.runs = std::max(1, std::stoi(value));
+    } else if (option == "--startup-runs") {
+      options.startup_runs = std::max(1, std::stoi(value));
+    } else if (option == "--idle-runs") {
+      options.idle_runs = std::max(1, std::stoi(value));
+    } else if (option == "--idle-seconds") {
+      options.idle_seconds = std::stod(value);
+    } else if (option == "--skip" && value == "startup") {
+      options.startup = false;
+    } else if (option == "--skip" && value == "idle") {
+      options.idle = false;
+    } else if (option == "--skip" && value == "save") {
+      options.save = false;
+    } else {
+      Usage(argv[0]);
+    }
+  }
+  if (options.idle_runs < 0) options.idle_runs = options.runs;
+  return options;
+}
+
+double Since(Clock::time_point start, Clock::time_point end) {
+  return duration<double>(end - start).count();
+}
+
+std::string Ms(double seconds, int decimals = 1) {
+  return Fixed(seconds * 1e3, decimals) + " ms";
+}
+
+std::string Mb(double bytes) { return Fixed(bytes / 1e6, 1) + " MB"; }
+
+std::string Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void Progress(const std::string& text) { std::cerr << text << std::flush; }
+
+// The program variants whose start is measured.
+struct Variant {
+  std::string name;
+  ProcessSpec spec;
+};
+
+struct StartupSamples {
+  std::vector<double> mapped, painted, peak_memory;
+};
+
+// The folders that the launcher reads its settings location from; each
+// variant gets its own pair.
+std::vector<std::pair<std::string, std::string>> SettingsFolders(
+    const fs::path& root, bool with_file) {
+  const fs::path program_data = root / "ProgramData";
+  const fs::path local_app_data = root / "LocalAppData";
+  const fs::path storage =
+      program_data / "Steam" / "RLD!" / "604829" / "storage";
+  fs::create_directories(storage);
+  fs::create_directories(local_app_data);
+  if (with_file) {
+    std::ofstream(storage / "QLM.ini", std::ios::binary)
+        << MakeSettingsText(1024);
+  } else {
+    fs::remove(storage / "QLM.ini");
+  }
+  return {{"ProgramData", program_data.string()},
+          {"LocalAppData", local_app_data.string()}};
+}
+
+// Starts the program, waits for its first window to be painted, lets it
+// settle and reads its peak memory; then ends it.
+void MeasureStartup(WindowWatcher& watcher, const Variant& variant,
+                    StartupSamples* samples) {
+  watcher.Forget();
+  const auto start = Clock::now();
+  SpawnedProcess process(variant.spec);
+  const auto shown = watcher.WaitUntilShown(kWindowTitle, start + seconds(20));
+  if (!shown) {
+    throw std::runtime_error(variant.name + ": no window painted within 20 s");
+  }
+  // "Once the window is shown": what the first moments after showing it
+  // allocate counts too.
+  watcher.Idle(shown->painted + milliseconds(500));
+  const double peak = process.PeakResidentBytes();
+  process.Kill();
+  if (!watcher.WaitUntilDestroyed(shown->window, Clock::now() + seconds(5))) {
+    throw std::runtime_error(variant.name + ": window outlived its program");
+  }
+  if (samples != nullptr) {
+    samples->mapped.push_back(Since(start, shown->mapped));
+    samples->painted.push_back(Since(start, shown->painted));
+    samples->peak_memory.push_back(peak);
+  }
+}
+
+struct IdleSamples {
+  std::vector<double> before, after;
+};
+
+// CPU time of the launcher in the `idle_seconds` after its window is painted,
+// then in as many after a controller capture (which starts SDL's controller
+// support at its tick) has ended.
+void MeasureIdle(WindowWatcher& watcher, const ProcessSpec& launcher,
+                 double idle_seconds, IdleSamples& samples) {
+  const auto idle =
+      duration_cast<Clock::duration>(duration<double>(idle_seconds));
+  watcher.Forget();
+  const auto start = Clock::now();
+  SpawnedProcess process(launcher);
+  const auto shown = watcher.WaitUntilShown(kWindowTitle, start + seconds(20));
+  if (!shown) throw std::runtime_error("launcher: no window within 20 s");
+  const double cpu_shown = process.CpuSeconds();
+  watcher.Idle(shown->painted + idle);
+  samples.before.push_back(process.CpuSeconds() - cpu_shown);
+
+  const Rect button{shown->rect.x + kFirstControllerButton.x,
+                    shown->rect.y + kFirstControllerButton.y,
+                    kFirstControllerButton.width,
+                    kFirstControllerButton.height};
+  const auto clicked = Clock::now();
+  watcher.Click(button.x + button.width / 2, button.y + button.height / 2);
+  // The tick restores the button's caption: the drawing that follows the
+  // capture delay marks its end.
+  const auto tick = watcher.WaitForDrawing(
+      button,
+      clicked + duration_cast<Clock::duration>(
+                    duration<double>(kControllerDelaySeconds * 0.9)),
+      clicked + seconds(15));
+  if (!tick)
+    throw std::runtime_error("launcher: the controller capture did not end");
+  const double cpu_captured = process.CpuSeconds();
+  watcher.Idle(*tick + idle);
+  samples.after.push_back(process.CpuSeconds() - cpu_captured);
+  if (!process.Running()) throw std::runtime_error("launcher ended while idle");
+}
+
+struct SaveSamples {
+  std::size_t size = 0;
+  std::vector<double> save, copy, copy_durable;
+};
+
+SaveSamples MeasureSaves(const fs::path& folder, std::size_t size, int runs) {
+  fs::create_directories(folder);
+  SaveTiming timing(folder.string(), size);
+  SaveSamples samples;
+  samples.size = size;
+  for (int run = -1; run < runs; ++run) {  // run -1 is the warm-up
+    const double save = timing.TimeSave();
+    if (run < 0 && !timing.Unchanged()) {
+      throw std::runtime_error("a save of the same values changed the file");
+    }
+    const double copy = timing.TimeCopy();
+    const double flush = timing.TimeFlushCopy();
+    if (run < 0) continue;
+    samples.save.push_back(save);
+    samples.copy.push_back(copy);
+    samples.copy_durable.push_back(copy + flush);
+  }
+  return samples;
+}
+
+std::string SizeName(std::size_t size) {
+  if (size >= (std::size_t{1} << 20)) {
+    return std::to_string(size >> 20) + " MB";
+  }
+  return std::to_string(size >> 10) + " KB";
+}
+
+std::string ReadFirstMatch(const std::string& path, const std::string& key) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with(key)) {
+      const auto colon = line.find(':');
+      std::string value = line.substr(colon + 1);
+      value.erase(0, value.find_first_not_of(" \t"));
+      return value;
+    }
+  }
+  return "?";
+}
+
+void PrintMachine(std::ostream& out) {
+  utsname system{};
+  uname(&system);
+  const std::string memory_kb = ReadFirstMatch("/proc/meminfo", "MemTotal");
+  const std::string memory =
+      memory_kb == "?" ? memory_kb
+                       : Fixed(std::stod(memory_kb) / (1 << 20), 1) + " GiB";
+  out << "Machine: " << ReadFirstMatch("/proc/cpuinfo", "model name") << ", "
+      << std::thread::hardware_concurrency() << " CPUs, " << memory
+      << " memory, Linux " << system.release << '\n';
+}
+
+int Run(const Options& options) {
+  const fs::path work = fs::absolute(options.work);
+  fs::create_directories(work);
+  const std::string log = (work / "programs.log").string();
+  WindowWatcher watcher;
+
+  const Variant floor{
+      "floor program",
+      {options.floor, {}, SettingsFolders(work / "floor", false), log}};
+  const Variant with_file{
+      "launcher, typical settings file",
+      {options.launcher, {}, SettingsFolders(work / "with-file", true), log}};
+  const Variant without_file{
+      "launcher, no settings file (warning box)",
+      {options.launcher, {}, SettingsFolders(work / "no-file", false), log}};
+  const std::array<const Variant*, 3> variants = {&floor, &with_file,
+                                                  &without_file};
+
+  std::cout << "Quillmoor launcher benchmarks: medians after a warm-up, "
+               "ranges are min - max\n";
+  PrintMachine(std::cout);
+  std::cout << "X server: " << watcher.screen_width() << "x"
+            << watcher.screen_height() << ", no window manager\n\n";
+
+  if (options.startup) {
+    std::map<const Variant*, StartupSamples> samples;
+    Progress("start-up: ");
+    for (int round = -1; round < options.startup_runs;
+         ++round) {  // -1: warm-up
+      // The order turns each round, so that no variant always runs first.
+      for (std::size_t i = 0; i < variants.size(); ++i) {
+        const Variant* variant =
+            variants[(i + static_cast<std::size_t>(round + 1)) %
+                     variants.size()];
+        MeasureStartup(watcher, *variant,
+                       round < 0 ? nullptr : &samples[variant]);
+      }
+      Progress(".");
+    }
+    Progress("\n");
+
+    const Summary floor_painted = Summarise(samples[&floor].painted);
+    const Summary floor_memory = Summarise(samples[&floor].peak_memory);
+    std::cout << "Start-up: process start to first window mapped and painted, "
+                 "medians of "
+              << options.startup_runs << " runs\n";
+    TextTable startup({"program", "mapped", "painted", "range (painted)",
+                       "ratio to floor", "budget", ""});
+    TextTable memory(
+        {"program", "peak RSS (VmHWM)", "range", "above floor", "budget", ""});
+    for (const Variant* variant : variants) {
+      const Summary mapped = Summarise(samples[variant].mapped);
+      const Summary painted = Summarise(samples[variant].painted);
+      const Summary peak = Summarise(samples[variant].peak_memory);
+      const bool is_floor = variant == &floor;
+      const double ratio = painted.median / floor_painted.median;
+      const double above = peak.median - floor_memory.median;
+      startup.AddRow(
+          {variant->name, Ms(mapped.median), Ms(painted.median),
+           Ms(painted.min) + " - " + Ms(painted.max),
+           is_floor ? "1.00" : Fixed(ratio, 2) + "x",
+           is_floor ? "" : "<= " + Fixed(kStartupRatioBudget, 2) + "x",
+           is_floor ? "" : Verdict(ratio <= kStartupRatioBudget)});
+      memory.AddRow({variant->name, Mb(peak.median),
+                     Mb(peak.min) + " - " + Mb(peak.max),
+                     is_floor ? "" : "+" + Mb(above),
+                     is_floor ? "" : "<= +" + Mb(kMemoryBudgetBytes),
+                     is_floor ? "" : Verdict(above <= kMemoryBudgetBytes)});
+    }
+    startup.Print(std::cout);
+    std::cout << "\nPeak memory, 0.5 s after the window is painted "
+                 "(MB = 10^6 bytes)\n";
+    memory.Print(std::cout);
+    std::cout << '\n';
+  }
+
+  if (options.idle) {
+    IdleSamples samples;
+    Progress("idle: ");
+    for (int run = 0; run < options.idle_runs; ++run) {
+      MeasureIdle(watcher, with_file.spec, options.idle_seconds, samples);
+      Progress(".");
+    }
+    Progress("\n");
+    std::cout << "Idle: CPU time of the launcher (all threads) in "
+              << Fixed(options.idle_seconds, 0) << " s, medians of "
+              << options.idle_runs << " runs\n";
+    TextTable idle({"when", "CPU time", "range", "budget", ""});
+    auto add = [&](const std::string& when, const std::vector<double>& values) {
+      const Summary summary = Summarise(values);
+      idle.AddRow({when, Ms(summary.median, 2),
+                   Ms(summary.min, 2) + " - " + Ms(summary.max, 2),
+                   "< " + Ms(kIdleBudgetSeconds, 0),
+                   Verdict(summary.max < kIdleBudgetSeconds)});
+    };
+    add("after the window is painted", samples.before);
+    add("after a controller capture ended", samples.after);
+    idle.Print(std::cout);
+    std::cout << "(budget judged on the largest run)\n\n";
+  }
+
+  if (options.save) {
+    constexpr std::array<std::size_t, 4> kSizes = {
+        std::size_t{1} << 10, std::size_t{1} << 20, std::size_t{16} << 20,
+        std::size_t{64} << 20};
+    std::vector<SaveSamples> results;
+    Progress("save: ");
+    for (std::size_t size : kSizes) {
+      results.push_back(MeasureSaves(work / "save", size, options.runs));
+      Progress(".");
+    }
+    Progress("\n");
+    std::cout << "Saving: one save (fsync of file and folder included) "
+                 "against cp of the same file, medians of "
+              << options.runs << " runs\n";
+    TextTable save({"file", "save", "cp", "save / cp", "cp + fsync",
+                    "save / (cp + fsync)", "save growth", "cp growth",
+                    "size growth"});
+    bool linear = true;
+    double largest_ratio = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      const Summary s = Summarise(results[i].save);
+      const Summary c = Summarise(results[i].copy);
+      const Summary d = Summarise(results[i].copy_durable);
+      std::string save_growth, copy_growth, size_growth;
+      if (i > 0) {
+        const double grown = s.median / Summarise(results[i - 1].save).median;
+        const double size_ratio = static_cast<double>(results[i].size) /
+                                  static_cast<double>(results[i - 1].size);
+        save_growth = Fixed(grown, 2) + "x";
+        copy_growth =
+            Fixed(c.median / Summarise(results[i - 1].copy).median, 2) + "x";
+        size_growth = Fixed(size_ratio, 0) + "x";
+        if (grown > size_ratio * kLinearSlack) linear = false;
+      }
+      largest_ratio = s.median / c.median;
+      save.AddRow({SizeName(results[i].size), Ms(s.median, 2), Ms(c.median, 2),
+                   Fixed(s.median / c.median, 2) + "x", Ms(d.median, 2),
+                   Fixed(s.median / d.median, 2) + "x", save_growth,
+                   copy_growth, size_growth});
+    }
+    save.Print(std::cout);
+    std::cout << "Linear in the size (each step's time growth within "
+              << Fixed(kLinearSlack, 2)
+              << "x of its size growth): " << Verdict(linear)
+              << "\n64 MB within " << Fixed(kSaveToCopyBudget, 0)
+              << "x cp: " << Fixed(largest_ratio, 2) << "x, "
+              << Verdict(largest_ratio <= kSaveToCopyBudget) << "\n\n";
+    fs::remove_all(work / "save");
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace qlm::bench
+
+int main(int argc, char** argv) {
+  try {
+    return qlm::bench::Run(qlm::bench::ParseOptions(argc, argv));
+  } catch (const std::exception& error) {
+    std::cerr << "\nbenchmark failed: " << error.what() << '\n';
+    return 1;
+  }
+}
