@@ -17,9 +17,14 @@
 #include <FL/Fl_Input_Choice.H>
 #include <FL/Fl_Menu_Button.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,6 +293,99 @@ TEST_F(LauncherWindowTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
   EXPECT_EQ(box.text, "Unable to write to " + StorageFile().string() + ".");
   EXPECT_TRUE(box.error_icon);
   EXPECT_EQ(ReadFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
+}
+
+// Root reads and writes any file, so while the launcher meets the file the
+// process runs with the effective ids of the user nobody, for whom
+// permissions count as they do for a player. The display is opened before,
+// while its authority file can still be read.
+class AsPlayer {
+ public:
+  static constexpr uid_t kPlayer = 65534;
+  AsPlayer() {
+    if (geteuid() != 0) return;
+    fl_open_display();
+    active_ = setegid(kPlayer) == 0 && seteuid(kPlayer) == 0;
+    EXPECT_TRUE(active_) << "cannot act as nobody";
+  }
+  ~AsPlayer() {
+    if (active_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
+  }
+
+ private:
+  bool active_ = false;
+};
+
+TEST_F(LauncherWindowTest, UnreadableFileShowsAnErrorBoxAndASaveLeavesItWhole) {
+  const bool root = geteuid() == 0;
+  const std::string path = StorageFile().string();
+  const std::string old_text =
+      "[Video]\r\nFullscreen=1\r\n[Mods]\r\nkeep=1\r\n";
+  struct Case {
+    const char* what;
+    bool players;  // the player's own file, else another user's
+    mode_t mode;
+    std::string save_error;
+  };
+  const Case cases[] = {
+      // Replacing it would lose every line the launcher could not read.
+      {"the player's file that the player may write but not read", true, 0200,
+       "Cannot open file " + path + "."},
+      {"another user's file in the player's folder", false, 0600,
+       "Unable to write to " + path + "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.players && !root) continue;  // only root makes another's file
+    fs::remove(StorageFile());
+    WriteFile(StorageFile(), old_text);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (root) {
+      const uid_t owner = c.players ? AsPlayer::kPlayer : 0;
+      ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+      ASSERT_EQ(::chown(StorageFile().parent_path().c_str(), AsPlayer::kPlayer,
+                        AsPlayer::kPlayer),
+                0);
+    }
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    std::optional<SeenBox> at_start;
+    SeenBox at_save;
+    {
+      AsPlayer player;
+      LauncherOptions options;
+      options.application_title = "quillmoor-launcher";
+      launcher_ = std::make_unique<LauncherWindow>(std::move(options));
+      {
+        BoxCloser closer(launcher_->window());
+        launcher_->Start();
+        at_start = closer.seen();
+      }
+      ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
+      EXPECT_FALSE(launcher_->location().missing);
+      at_save = ClickAndCloseBox(launcher_->save_button());
+      launcher_.reset();
+    }
+
+    ASSERT_TRUE(at_start.has_value());
+    EXPECT_EQ(at_start->text, "Cannot open file " + path + ".");
+    EXPECT_TRUE(at_start->error_icon);
+    EXPECT_EQ(at_save.text, c.save_error);
+    EXPECT_TRUE(at_save.error_icon);
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(ReadFile(StorageFile()), old_text);
+    std::vector<std::string> names;
+    for (const auto& entry :
+         fs::directory_iterator(StorageFile().parent_path())) {
+      names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"QLM.ini"});
+  }
 }
 
 TEST_F(LauncherWindowTest, ResetsPutTheirColumnBackAndLeaveTheOther) {

@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// The most blank lines held back for the keys a section lacks, in bytes.
+// A hostile file could otherwise make a save hold the whole file.
+constexpr std::size_t kMaxHeldBytes = std::size_t{1} << 20;
+
 }  // namespace
 
 IniEditor::IniEditor(std::span<const IniSectionWrites> sections,
@@ -52,6 +56,12 @@ void IniEditor::Line(const TextLine& line) {
   }
   if (Holding() && IsBlankLine(line.text)) {
     FlushRun();
+    if (held_.size() + line.text.size() + kCrLf.size() > kMaxHeldBytes) {
+      AddMissingWrites(current_);
+      ReleaseHeldLines();
+      KeepLine(line);
+      return;
+    }
     held_.append(line.text).append(kCrLf);
     return;
   }
@@ -155,14 +165,17 @@ void IniEditor::CloseSection() {
   const int section = current_;
   current_ = -1;
   FlushRun();
-  if (remaining_[section] > 0) {
-    const auto& writes = sections_[section].writes;
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-      if (!done_[section][i]) Render(writes[i].key, writes[i]);
-    }
-    remaining_[section] = 0;
-  }
+  AddMissingWrites(section);
   ReleaseHeldLines();
+}
+
+void IniEditor::AddMissingWrites(int section) {
+  if (remaining_[section] == 0) return;
+  const auto& writes = sections_[section].writes;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (!done_[section][i]) Render(writes[i].key, writes[i]);
+  }
+  remaining_[section] = 0;
 }
 
 std::string ApplyIniWrites(std::string_view text,

@@ -43,6 +43,8 @@ struct IniSectionWrites {
 //   key " = " value, the key spelled as that line spelled it.
 // - A key the section lacks is added after the section's last line that holds
 //   more than blanks, so blank lines between sections stay between them.
+//   Only 1 MB of blank lines is held back for this: when more follow, the
+//   keys go in before them at once, ahead of any later line of the section.
 // - A section the text lacks is added at the end, in the given order, with
 //   its writes in order under it; a section without writes is never added.
 // - Lines that `drop_line` (may be null) accepts are removed, wherever they
@@ -51,8 +53,7 @@ struct IniSectionWrites {
 //   When removed lines leave a line that starts with the bytes of a mark at
 //   the very start, a mark is put before it, so that a reader still takes
 //   those bytes as part of the line.
-// Sections in `sections` differ. Memory use does not grow with the text,
-// except for blank lines held back in a section that still lacks keys.
+// Sections in `sections` differ. Memory use does not grow with the text.
 class IniEditor : public LineVisitor {
  public:
   IniEditor(std::span<const IniSectionWrites> sections, LinePredicate drop_line,
@@ -73,6 +74,7 @@ class IniEditor : public LineVisitor {
   int OpenSection(std::string_view name);
   bool TryWrite(const TextLine& line);
   void CloseSection();
+  void AddMissingWrites(int section);
   bool Holding() const { return current_ >= 0 && remaining_[current_] > 0; }
 
   std::span<const IniSectionWrites> sections_;
