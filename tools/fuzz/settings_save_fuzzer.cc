@@ -1,0 +1,315 @@
+// The save with its normalising pass, checked for properties on any old text
+// and any values the window may hold:
+// - a second save with the same values gives the same text;
+// - every line of the result ends with CR LF;
+// - the launcher's own values read back as they were written;
+// - at most one language line remains: one when a language is named;
+// - foreign lines are kept (see ForeignLines below);
+// - saving through a real file gives the same bytes as saving in memory,
+//   and leaves no temporary file (checked for one input in eight);
+// - a whole session (start, load the file, save, start again, load, save)
+//   leaves the file as the first save made it.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/window_values.h"
+#include "fuzz_support.h"
+#include "settings/atomic_file.h"
+#include "settings/binding_slots.h"
+#include "settings/languages.h"
+#include "settings/reset_defaults.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_saver.h"
+#include "settings/video_modes.h"
+
+namespace qlm::fuzz {
+namespace {
+
+// Values a control may hold besides the usual ones: blanks, "=", line ends,
+// text that looks like a section, a language line or the key "test".
+constexpr std::string_view kOddValues[] = {
+    "",       "=", "a=b",     " 1 2 ",    "x\r\ny",       "\t7\t",
+    "test=1", "3", "[Video]", "...",      "\xEF\xBB\xBF", "; c",
+    "Left=1", " ", "\r",      "test = 0", "1073741904",
+};
+
+constexpr std::string_view kOddModes[] = {"1600x1200 @ 60Hz", "800x600 @ 60hz",
+                                          ""};
+constexpr std::string_view kOddLanguages[] = {"english", "", "Deutsch "};
+
+std::string PickValue(FuzzedDataProvider& input, std::string_view usual) {
+  const auto choice =
+      input.ConsumeIntegralInRange<std::size_t>(0, std::size(kOddValues) + 1);
+  if (choice == 0) return std::string(usual);
+  if (choice <= std::size(kOddValues)) {
+    return std::string(kOddValues[choice - 1]);
+  }
+  return input.ConsumeRandomLengthString(12);
+}
+
+SettingsValues PickValues(FuzzedDataProvider& input) {
+  SettingsValues values;
+  const auto mode = input.ConsumeIntegralInRange<std::size_t>(
+      0, kVideoModes.size() + std::size(kOddModes) - 1);
+  values.video_mode = mode < kVideoModes.size()
+                          ? kVideoModes[mode].text
+                          : kOddModes[mode - kVideoModes.size()];
+  values.fullscreen = input.ConsumeBool();
+  values.pause_in_bg = input.ConsumeBool();
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    values.keycodes[slot] =
+        PickValue(input, DefaultKeyboardBinding(slot).keycode);
+    values.buttons[slot] = PickValue(input, DefaultControllerButton(slot));
+  }
+  const auto language = input.ConsumeIntegralInRange<std::size_t>(
+      0, kLanguages.size() + std::size(kOddLanguages) - 1);
+  values.language = language < kLanguages.size()
+                        ? kLanguages[language].name
+                        : kOddLanguages[language - kLanguages.size()];
+  return values;
+}
+
+// A value as it reads back after a save: blanks, CR and LF gone, every "="
+// with a blank on each side, then the blanks and tabs at the ends trimmed.
+std::string ReadBackValue(std::string_view written) {
+  std::string normal;
+  for (const char c : written) {
+    if (c == ' ' || c == '\r' || c == '\n') continue;
+    if (c == '=') {
+      normal += " = ";
+    } else {
+      normal += c;
+    }
+  }
+  return std::string(ModelTrim(normal));
+}
+
+// The keys a save writes in the sections Video, Keyboard and Joystick.
+std::array<std::vector<std::string_view>, 3> WrittenKeys(
+    const SettingsValues& values) {
+  std::array<std::vector<std::string_view>, 3> keys;
+  if (FindVideoMode(values.video_mode) != nullptr) {
+    keys[0] = {"WindowWidth", "WindowHeight"};
+  }
+  keys[0].push_back("Fullscreen");
+  keys[0].push_back("PauseInBG");
+  for (const BindingSlot& slot : kBindingSlots) {
+    keys[1].push_back(slot.settings_key);
+    keys[2].push_back(slot.settings_key);
+  }
+  return keys;
+}
+
+constexpr std::string_view kSaveSections[] = {"Video", "Keyboard", "Joystick",
+                                              "Language"};
+
+// The lines of `text` that belong to others, in order. A save owns, and so
+// may remove, add or rewrite:
+// - every language line (one digit from 0 to 6, nothing else);
+// - in the first section named Video, Keyboard or Joystick (letter case not
+//   counting), the first key line of each key the save writes there
+//   (WindowWidth and WindowHeight only for a video mode of the table);
+// - when a language is named, the first line of the first section named
+//   Language that is a language line or a key line of the key "test";
+// - in the text it made (`added` given), the section lines of the sections
+//   that the old text lacked.
+// Every other line is foreign: a save keeps all of them, in order, with the
+// same bytes; only their line ends may change. (A section whose keys are
+// followed by more than 1 MB of blank lines gets its missing keys before
+// those lines, which makes a later key line of it foreign; inputs here are
+// far smaller, and the settings tests cover that case.)
+std::vector<std::string_view> ForeignLines(std::string_view text,
+                                           const SettingsValues& values,
+                                           std::array<bool, 4>* seen_out,
+                                           const std::array<bool, 4>* added) {
+  const auto keys = WrittenKeys(values);
+  std::array<std::vector<bool>, 3> done;
+  for (int i = 0; i < 3; ++i) done[i].assign(keys[i].size(), false);
+  const bool named = LanguageIndexOf(values.language).has_value();
+  bool language_done = false;
+  std::array<bool, 4> seen = {false, false, false, false};
+  int current = -1;
+  std::vector<std::string_view> foreign;
+  for (const ModelLine& line : ModelLines(text)) {
+    if (ModelIsLanguageLine(line.text)) {
+      if (current == 3 && named) language_done = true;
+      continue;
+    }
+    if (const auto name = ModelSectionName(line.text)) {
+      current = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (!seen[i] && ModelEqualsIgnoreCase(*name, kSaveSections[i])) {
+          seen[i] = true;
+          current = i;
+          break;
+        }
+      }
+      if (current >= 0 && added != nullptr && (*added)[current]) continue;
+      foreign.push_back(line.text);
+      continue;
+    }
+    const auto key_line = ModelSplitKey(line.text);
+    if (key_line && current >= 0 && current < 3) {
+      bool owned = false;
+      for (std::size_t k = 0; k < keys[current].size() && !owned; ++k) {
+        if (!done[current][k] &&
+            ModelEqualsIgnoreCase(key_line->key, keys[current][k])) {
+          done[current][k] = owned = true;
+        }
+      }
+      if (owned) continue;
+    }
+    if (key_line && current == 3 && named && !language_done &&
+        ModelEqualsIgnoreCase(key_line->key, "test")) {
+      language_done = true;
+      continue;
+    }
+    foreign.push_back(line.text);
+  }
+  if (seen_out != nullptr) *seen_out = seen;
+  return foreign;
+}
+
+std::string JoinLines(const std::vector<std::string_view>& lines) {
+  std::string joined;
+  for (const std::string_view line : lines) joined.append(line).append("|\n");
+  return joined;
+}
+
+void CheckSaved(std::string_view old_text, const SettingsValues& values,
+                const std::string& saved) {
+  const auto context = [&] {
+    return "old text: " + Escaped(old_text) + "\nsaved: " + Escaped(saved);
+  };
+
+  Check(ApplySave(saved, values) == saved,
+        "a second save with the same values changed the text", context);
+
+  const std::vector<ModelLine> lines = ModelLines(saved);
+  int language_lines = 0;
+  for (const ModelLine& line : lines) {
+    Check(line.end == "\r\n", "a line does not end with CR LF", context);
+    language_lines += ModelIsLanguageLine(line.text);
+  }
+  const auto index = LanguageIndexOf(values.language);
+  Check(language_lines == (index ? 1 : 0), "wrong number of language lines",
+        context);
+
+  const StoredSettings stored = ParseSettings(saved);
+  Check(stored.language_index == index, "language reads back wrong", context);
+  Check(stored.fullscreen == values.fullscreen, "Fullscreen reads back wrong",
+        context);
+  Check(stored.pause_in_bg == values.pause_in_bg, "PauseInBG reads back wrong",
+        context);
+  if (const VideoMode* mode = FindVideoMode(values.video_mode)) {
+    Check(stored.window_width == mode->width &&
+              stored.window_height == mode->height,
+          "window size reads back wrong", context);
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    Check(stored.keyboard[slot] == ReadBackValue(values.keycodes[slot]),
+          "a keyboard binding reads back wrong", context);
+    Check(stored.joystick[slot] == ReadBackValue(values.buttons[slot]),
+          "a controller binding reads back wrong", context);
+  }
+
+  std::array<bool, 4> old_seen;
+  const auto old_foreign = ForeignLines(old_text, values, &old_seen, nullptr);
+  std::array<bool, 4> added;
+  for (int i = 0; i < 4; ++i) added[i] = !old_seen[i];
+  const auto new_foreign = ForeignLines(saved, values, nullptr, &added);
+  Check(old_foreign == new_foreign, "foreign lines were not kept", [&] {
+    return context() + "\nforeign before:\n" + JoinLines(old_foreign) +
+           "foreign after:\n" + JoinLines(new_foreign);
+  });
+}
+
+// A folder of its own for the saves through real files, on a memory file
+// system when there is one. Never destroyed, so that the exit handler that
+// removes it can still name it.
+const std::string& SaveFolder() {
+  static const std::string& folder = *new std::string([] {
+    const std::string base =
+        std::filesystem::is_directory("/dev/shm")
+            ? "/dev/shm"
+            : std::filesystem::temp_directory_path().string();
+    std::string pattern = base + "/qlm-save-fuzz-XXXXXX";
+    Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp failed");
+    std::atexit([] { std::filesystem::remove_all(SaveFolder()); });
+    return pattern;
+  }());
+  return folder;
+}
+
+void CheckFileSave(std::string_view old_text, const SettingsValues& values,
+                   const std::string& expected) {
+  const std::string path = SaveFolder() + "/QLM.ini";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(old_text.data(), static_cast<std::streamsize>(old_text.size()));
+    Check(static_cast<bool>(out), "cannot write the old file");
+  }
+  SettingsLocation location{path, false};
+  SaveSettings(values, location);
+  std::ifstream in(path, std::ios::binary);
+  const std::string saved(std::istreambuf_iterator<char>(in), {});
+  Check(saved == expected, "a save through the file differs from ApplySave",
+        [&] {
+          return "old text: " + Escaped(old_text) +
+                 "\nfile: " + Escaped(saved) + "\nmemory: " + Escaped(expected);
+        });
+  for (const auto& entry : std::filesystem::directory_iterator(SaveFolder())) {
+    Check(entry.path().filename() == "QLM.ini", "a temporary file was left",
+          entry.path().string());
+  }
+}
+
+}  // namespace
+}  // namespace qlm::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  using namespace qlm;
+  using namespace qlm::fuzz;
+  FuzzedDataProvider input(data, size);
+  const SettingsValues values = PickValues(input);
+  const std::string old_text = input.ConsumeRemainingBytesAsString();
+
+  const std::string saved = ApplySave(old_text, values);
+  CheckSaved(old_text, values, saved);
+  if (Sampled({reinterpret_cast<const char*>(data), size}, 8)) {
+    CheckFileSave(old_text, values, saved);
+  }
+
+  // A session: the window starts with its design values (the lists hold
+  // whatever text was typed), loads the file over them and saves; the next
+  // start loads that file over the same values and saves again.
+  SettingsValues shown = values;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    shown.keycodes[slot] = kBindingSlots[slot].design_keycode;
+    shown.buttons[slot] = "...";
+  }
+  WindowValues first{.settings = shown};
+  ApplyStoredSettings(ParseSettings(old_text), first);
+  const std::string first_save = ApplySave(old_text, first.settings);
+  WindowValues second{.settings = shown};
+  ApplyStoredSettings(ParseSettings(first_save), second);
+  Check(ApplySave(first_save, second.settings) == first_save,
+        "saving again in the next session changed the file", [&] {
+          return "old text: " + Escaped(old_text) +
+                 "\nfirst save: " + Escaped(first_save);
+        });
+  return 0;
+}
