@@ -19,8 +19,21 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD)
 
+# The tests run twice: as built, and built again in $(ASAN_BUILD) with
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
+ASAN_BUILD ?= $(BUILD)-asan
+SANITIZERS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
+
 test: build
 	@tools/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j4
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) "-DCMAKE_C_FLAGS=$(SANITIZERS)" \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZERS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)" \
+	  "-DCMAKE_SHARED_LINKER_FLAGS=$(SANITIZERS)" >/dev/null
+	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD)
+	@$(SANITIZER_ENV) tools/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
 
 run: build
 	@tools/run-launcher.sh $(BUILD)/quillmoor-launcher
@@ -31,3 +44,25 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make bench: builds with optimisation in $(BENCH_BUILD) and prints the
+# benchmark tables (start-up, memory, idle CPU, saving, per-call costs)
+BENCH_BUILD ?= build-bench
+.PHONY: bench
+bench:
+	@tools/install-deps.sh bench
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DQLM_WERROR=ON -DQLM_BUILD_BENCH=ON -DQLM_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH_BUILD)
+	@bench/run.sh $(BENCH_BUILD)
+
+# make fuzz: builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each
+# for FUZZ_SECONDS; what they learn stays in $(FUZZ_BUILD)/fuzz-corpus, what
+# they find goes to $(FUZZ_BUILD)/fuzz-findings
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 120
+.PHONY: fuzz
+fuzz:
+	@tools/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQLM_WERROR=ON -DQLM_BUILD_FUZZ=ON -DQLM_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target fuzzers
+	@tools/fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

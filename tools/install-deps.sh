@@ -14,7 +14,7 @@ packages=(
 # Extra groups, asked for by the Makefile's other targets.
 for group in "$@"; do
   case "$group" in
-    bench) packages+=(libbenchmark-dev time) ;;
+    bench) packages+=(libbenchmark-dev libxdamage-dev time) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     package) packages+=(dpkg-dev file) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
