@@ -8,7 +8,7 @@
 
 namespace qlm::embedded {
 
-std::span<const unsigned char> BackgroundPng();  // background.png
+std::span<const unsigned char> BackgroundBmp();  // background.bmp
 std::span<const unsigned char> Icon16Png();      // icon-16.png
 std::span<const unsigned char> Icon32Png();      // icon-32.png
 std::span<const unsigned char> Icon48Png();      // icon-48.png

@@ -6,8 +6,8 @@
 
 namespace qlm {
 
-std::span<const unsigned char> BackgroundPng() {
-  return embedded::BackgroundPng();
+std::span<const unsigned char> BackgroundBmp() {
+  return embedded::BackgroundBmp();
 }
 
 std::span<const unsigned char> StartupSound() { return embedded::MywaveBin(); }

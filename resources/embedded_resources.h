@@ -8,8 +8,9 @@
 
 namespace qlm {
 
-// The window's background picture: a PNG image of 768 x 480 pixels.
-std::span<const unsigned char> BackgroundPng();
+// The window's background picture: an uncompressed 8-bit BMP image of
+// 768 x 480 pixels with a 256-colour palette (see resources/bmp_image.h).
+std::span<const unsigned char> BackgroundBmp();
 
 // The start-up sound "MyWave", byte for byte as the program carries it.
 std::span<const unsigned char> StartupSound();

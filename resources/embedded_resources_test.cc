@@ -13,7 +13,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "resources/bmp_image.h"
 
 namespace qlm {
 namespace {
@@ -57,7 +60,6 @@ std::optional<PngHeader> ReadPngHeader(std::span<const unsigned char> png) {
                    BigEndian32(data.subspan(4, 4)), data[8], data[9]};
 }
 
-constexpr int kPngTruecolour = 2;
 constexpr int kPngTruecolourAlpha = 6;
 
 // A decoded picture's pixels, `channels` bytes each, rows top to bottom.
@@ -115,7 +117,7 @@ TEST(EmbeddedResourcesTest, CarriesTheResourceFilesByteForByte) {
     std::string file;
     std::span<const unsigned char> embedded;
   };
-  std::vector<Case> cases = {{"background.png", BackgroundPng()},
+  std::vector<Case> cases = {{"background.bmp", BackgroundBmp()},
                              {"mywave.bin", StartupSound()}};
   for (const IconImage& icon : IconPngs()) {
     cases.push_back({IconFileName(icon.size), icon.png});
@@ -135,30 +137,31 @@ TEST(EmbeddedResourcesTest, IconComesInFiveSizesSmallestFirst) {
   EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64, 128}));
 }
 
-TEST(EmbeddedResourcesTest, PngHeadersGiveTheExpectedSizeAndFormat) {
-  struct Case {
-    std::string name;
-    std::span<const unsigned char> png;
-    std::uint32_t width;
-    std::uint32_t height;
-    int colour_type;
-  };
-  std::vector<Case> cases = {
-      {"background", BackgroundPng(), 768, 480, kPngTruecolour}};
+TEST(EmbeddedResourcesTest, IconPngHeadersGiveTheExpectedSizeAndFormat) {
   for (const IconImage& icon : IconPngs()) {
+    SCOPED_TRACE(IconFileName(icon.size));
     const auto size = static_cast<std::uint32_t>(icon.size);
-    cases.push_back(
-        {IconFileName(icon.size), icon.png, size, size, kPngTruecolourAlpha});
-  }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::optional<PngHeader> header = ReadPngHeader(c.png);
+    const std::optional<PngHeader> header = ReadPngHeader(icon.png);
     ASSERT_TRUE(header.has_value()) << "no PNG signature and IHDR chunk";
-    EXPECT_EQ(header->width, c.width);
-    EXPECT_EQ(header->height, c.height);
+    EXPECT_EQ(header->width, size);
+    EXPECT_EQ(header->height, size);
     EXPECT_EQ(header->bit_depth, 8);
-    EXPECT_EQ(header->colour_type, c.colour_type);
+    EXPECT_EQ(header->colour_type, kPngTruecolourAlpha);
   }
+}
+
+// The background is drawn straight from its palette: an 8-bit BMP that our
+// reader takes, with all 256 palette entries (the "colours used" field is
+// 0 or 256).
+TEST(EmbeddedResourcesTest, BackgroundIsAn8BitBmpWithAFullPalette) {
+  const std::span<const unsigned char> bmp = BackgroundBmp();
+  const std::optional<Bmp8View> view = Bmp8View::Parse(bmp);
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(view->width(), 768);
+  EXPECT_EQ(view->height(), 480);
+  const std::uint32_t colours_used =
+      bmp[46] | bmp[47] << 8 | bmp[48] << 16 | std::uint32_t{bmp[49]} << 24;
+  EXPECT_TRUE(colours_used == 0 || colours_used == 256) << colours_used;
 }
 
 // Each icon is a shape on a transparent square: it must decode, its corners
@@ -187,7 +190,16 @@ TEST(EmbeddedResourcesTest, StartupSoundIsOneZeroByte) {
 class BackgroundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pixels_ = new Pixels(Decode("background", BackgroundPng()));
+    auto* pixels = new Pixels();
+    if (std::optional<DecodedPicture> picture = DecodeBmp8(BackgroundBmp())) {
+      pixels->width = picture->width;
+      pixels->height = picture->height;
+      pixels->channels = 3;
+      pixels->bytes = std::move(picture->rgb);
+    } else {
+      ADD_FAILURE() << "the background does not decode";
+    }
+    pixels_ = pixels;
   }
   static void TearDownTestSuite() {
     delete pixels_;

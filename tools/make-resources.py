@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Regenerates the launcher's embedded resources in resources/.
 
-  background.png   768 x 480 moor at night, darkened for the labels over it
+  background.bmp   768 x 480 moor at night, darkened for the labels over it:
+                   8 bits a pixel with a 256-colour palette, uncompressed
   icon-<n>.png     the program icon, drawn separately at 16, 32, 48, 64, 128
   mywave.bin       the start-up sound "MyWave": a single byte of value 0
 
@@ -9,6 +10,10 @@ The build embeds the files kept in resources/ and never runs this script; run
 it by hand after changing a picture here, then look at the results. Only the
 Python 3 standard library is used, and the output depends on nothing but this
 file, so running it twice gives the same bytes.
+
+The background is drawn in full colour, then given a palette of its own (median
+cut) and reduced to it with Floyd-Steinberg error diffusion, so that the sky's
+gradients do not band. The window draws it straight from that palette.
 
 Brightness is Rec. 601 luma, (0.299 R + 0.587 G + 0.114 B) / 255, averaged
 over all pixels. The label areas are held dark enough that lime, the dimmer of
@@ -86,6 +91,117 @@ def encode_png(width, height, channels, pixels):
 
 
 # ---------------------------------------------------------------------------
+# 8-bit BMP writing and colour reduction
+
+
+def encode_bmp8(width, height, palette, indices):
+    """An uncompressed 8-bit BMP (BITMAPINFOHEADER, 256-entry palette):
+    indices are width * height palette indices, rows top to bottom; the file
+    stores them bottom-up, each row padded to a multiple of 4 bytes."""
+    assert len(palette) == 256
+    stride = (width + 3) & ~3
+    offset = 14 + 40 + 256 * 4
+    size = offset + stride * height
+    header = struct.pack("<2sIHHI", b"BM", size, 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0,
+                       stride * height, 2835, 2835, 256, 256)
+    colours = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
+    rows = bytearray()
+    padding = bytes(stride - width)
+    for y in range(height - 1, -1, -1):
+        rows += bytes(indices[y * width:(y + 1) * width]) + padding
+    return header + info + colours + bytes(rows)
+
+
+def median_cut_palette(pixels, size=256):
+    """A palette of `size` colours for RGB pixels: the colour box with the
+    largest squared error is split at its weighted median along its widest
+    axis until there are `size` boxes; each gives its mean colour."""
+    counts = {}
+    for i in range(0, len(pixels), 3):
+        key = (pixels[i], pixels[i + 1], pixels[i + 2])
+        counts[key] = counts.get(key, 0) + 1
+
+    def stats(box):
+        n = sum(counts[c] for c in box)
+        means = [sum(c[k] * counts[c] for c in box) / n for k in range(3)]
+        spreads = [sum((c[k] - means[k]) ** 2 * counts[c] for c in box)
+                   for k in range(3)]
+        return n, means, spreads
+
+    boxes = [sorted(counts)]
+    info = [stats(boxes[0])]
+    while len(boxes) < size:
+        splittable = [i for i, b in enumerate(boxes) if len(b) > 1]
+        if not splittable:
+            break
+        i = max(splittable, key=lambda j: (sum(info[j][2]), -j))
+        box, (n, _, spreads) = boxes[i], info[i]
+        axis = max(range(3), key=lambda k: (spreads[k], -k))
+        box.sort(key=lambda c: (c[axis], c))
+        seen, cut = 0, 1
+        for j, c in enumerate(box):
+            seen += counts[c]
+            if seen * 2 >= n:
+                cut = min(max(j + 1, 1), len(box) - 1)
+                break
+        boxes[i:i + 1] = [box[:cut], box[cut:]]
+        info[i:i + 1] = [stats(box[:cut]), stats(box[cut:])]
+    palette = sorted({tuple(int(round(m)) for m in means) for _, means, _ in info},
+                     key=lambda c: (luma(*c), c))
+    while len(palette) < size:
+        palette.append((0, 0, 0))
+    return palette
+
+
+def dither_to_palette(width, height, pixels, palette, restricted, allowed):
+    """Floyd-Steinberg error diffusion, serpentine, onto `palette`; returns
+    the palette index of each pixel, rows top to bottom. Where
+    restricted(x, y) holds, only the palette entries for which allowed(colour)
+    holds are used (the error still spreads on)."""
+    work = [float(v) for v in pixels]
+    nearest_cache = {}
+    everything = range(len(palette))
+    permitted = [i for i in everything if allowed(palette[i])]
+
+    def nearest(r, g, b, only_permitted):
+        key = (r, g, b, only_permitted)
+        hit = nearest_cache.get(key)
+        if hit is None:
+            choices = permitted if only_permitted else everything
+            hit = min(choices, key=lambda i: (
+                (palette[i][0] - r) ** 2 * 3 + (palette[i][1] - g) ** 2 * 4 +
+                (palette[i][2] - b) ** 2 * 2, i))
+            nearest_cache[key] = hit
+        return hit
+
+    out = bytearray(width * height)
+    for y in range(height):
+        forward = y % 2 == 0
+        xs = range(width) if forward else range(width - 1, -1, -1)
+        step = 1 if forward else -1
+        for x in xs:
+            i = y * width + x
+            old = [work[3 * i + k] for k in range(3)]
+            index = nearest(*(int(clamp(round(v), 0, 255)) for v in old),
+                            restricted(x, y))
+            out[i] = index
+            err = [old[k] - palette[index][k] for k in range(3)]
+            for dx, dy, weight in ((step, 0, 7), (-step, 1, 3), (0, 1, 5),
+                                   (step, 1, 1)):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < width and ny < height:
+                    j = 3 * (ny * width + nx)
+                    for k in range(3):
+                        work[j + k] += err[k] * weight / 16
+    return out
+
+
+def palette_pixels(palette, indices):
+    return bytes(v for i in indices for v in palette[i])
+
+
+# ---------------------------------------------------------------------------
 # Small helpers
 
 
@@ -146,6 +262,10 @@ TEXT_AREAS = [
     (500, 86, 620, 436),  # "Button" and its number
     (0, 430, 768, 480),  # bottom row
 ]
+
+# The contrast that lime text keeps against any pixel under a label, with a
+# hair to spare over the usual 4.5 for normal text.
+MIN_LIME_CONTRAST = 4.505
 
 MOON_X, MOON_Y, MOON_R = 428.0, 176.0, 31.0
 
@@ -538,10 +658,17 @@ def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources")
     os.makedirs(out_dir, exist_ok=True)
 
-    pixels = render_background()
-    write(os.path.join(out_dir, "background.png"),
-          encode_png(BG_W, BG_H, 3, pixels))
-    mean, lime_c, white_c = background_report(pixels)
+    full_colour = render_background()
+    palette = median_cut_palette(full_colour)
+    # Dithering scatters lighter pixels among darker ones; under the labels
+    # only colours dark enough for lime are used.
+    lime = relative_luminance(0, 255, 0)
+    indices = dither_to_palette(
+        BG_W, BG_H, full_colour, palette, in_text_area,
+        lambda c: contrast(lime, relative_luminance(*c)) >= MIN_LIME_CONTRAST)
+    write(os.path.join(out_dir, "background.bmp"),
+          encode_bmp8(BG_W, BG_H, palette, indices))
+    mean, lime_c, white_c = background_report(palette_pixels(palette, indices))
     print(f"  mean brightness {mean * 100:.1f} % (Rec. 601 luma); "
           f"lowest contrast in the label areas: lime {lime_c:.1f}, "
           f"white {white_c:.1f}")

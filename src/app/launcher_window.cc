@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/app_title.h"
@@ -26,6 +27,7 @@
 #include "platform/game_controller.h"
 #include "platform/wave_player.h"
 #include "platform/x11_keyboard_state.h"
+#include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
 #include "settings/languages.h"
 #include "settings/reset_defaults.h"
@@ -148,8 +150,10 @@ void CentreOnDesktop(Fl_Window* window) {
 }
 
 // The background picture, put on the X server once and drawn from there.
-// Its pixels go up a few rows at a time, so that neither they nor the
-// toolkit's conversion buffer for the whole picture stay in memory.
+// The toolkit asks for its pixels a row at a time and they are looked up in
+// the picture's palette as it goes, so that no decoded copy of the whole
+// picture is ever held; strips keep the toolkit's own conversion buffer
+// small too.
 class PictureBox : public Fl_Box {
  public:
   PictureBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {
@@ -170,20 +174,25 @@ class PictureBox : public Fl_Box {
 
  private:
   static constexpr int kStripRows = 32;
+  struct Strip {
+    const Bmp8View* picture;
+    int top;
+  };
+  static void ReadStripRow(void* data, int x, int y, int count, uchar* rgb) {
+    const auto* strip = static_cast<const Strip*>(data);
+    strip->picture->ReadPixels(x, strip->top + y, count, rgb);
+  }
   void Upload() {
-    Fl_PNG_Image image("background.png", BackgroundPng().data(),
-                       static_cast<int>(BackgroundPng().size()));
-    width_ = image.w();
-    height_ = image.h();
-    if (width_ <= 0 || height_ <= 0 || image.d() < 3) return;
+    const std::optional<Bmp8View> picture = Bmp8View::Parse(BackgroundBmp());
+    if (!picture) return;
+    width_ = picture->width();
+    height_ = picture->height();
     pixmap_ = fl_create_offscreen(width_, height_);
-    const auto* pixels = reinterpret_cast<const uchar*>(image.data()[0]);
-    const int depth = image.d();
-    const int line = image.ld() != 0 ? image.ld() : width_ * depth;
     fl_begin_offscreen(pixmap_);
     for (int row = 0; row < height_; row += kStripRows) {
-      fl_draw_image(pixels + static_cast<std::ptrdiff_t>(row) * line, 0, row,
-                    width_, std::min(kStripRows, height_ - row), depth, line);
+      Strip strip{&*picture, row};
+      fl_draw_image(ReadStripRow, &strip, 0, row, width_,
+                    std::min(kStripRows, height_ - row), 3);
     }
     fl_end_offscreen();
   }
