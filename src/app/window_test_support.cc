@@ -4,6 +4,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Return_Button.H>
+#include <FL/x.H>
 #include <unistd.h>
 
 #include <chrono>
@@ -78,6 +79,18 @@ void BoxCloser::Poll(void* data) {
 }
 
 void LauncherFixture::SetUp() {
+  // A virtual X server now and then turns a new connection away when many
+  // test processes connect in quick succession; the toolkit would give up at
+  // once, so the connection is made here, patiently, and handed to it.
+  if (fl_display == nullptr) {
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 50 && display == nullptr; ++attempt) {
+      display = XOpenDisplay(nullptr);
+      if (display == nullptr) usleep(20000);
+    }
+    ASSERT_NE(display, nullptr) << "no X display";
+    fl_open_display(display);
+  }
   root_ = fs::temp_directory_path() /
           ("qlm-window-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
