@@ -394,8 +394,9 @@ void LauncherWindow::Start() {
     OnResetController();
   }
   PlayStartupSound();
-  for (const VideoMode& mode : kVideoModes)
+  for (const VideoMode& mode : kVideoModes) {
     AddEntry(video_mode_list_, mode.text);
+  }
   for (const Language& language : kLanguages) {
     AddEntry(language_list_, language.name);
   }
