@@ -132,6 +132,15 @@ void AddEntry(Fl_Input_Choice* list, std::string_view text) {
   const_cast<Fl_Menu_Item&>(menu->menu()[index]).labeltype(kPlainLabel);
 }
 
+// Closing the main window ends the program, also while an About box is
+// open. Escape does not close it, as the toolkit's windows otherwise do: it
+// is a key players bind, and holding it for a capture must not end the
+// launcher and lose what it shows.
+void CloseProgram(Fl_Widget*, void*) {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  while (Fl_Window* window = Fl::first_window()) window->hide();
+}
+
 // The desktop spanning all monitors, so that the window is centred on it.
 void CentreOnDesktop(Fl_Window* window) {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -321,6 +330,7 @@ void LauncherWindow::BuildControls() {
   open_button_ = make_button(152, 440, 137, "Open INI in notepad",
                              Handle<&LauncherWindow::OnOpen>, this);
   window_->end();
+  window_->callback(CloseProgram);
 
   static std::vector<std::unique_ptr<Fl_PNG_Image>> icon_images;
   std::vector<const Fl_RGB_Image*> icons;

@@ -416,6 +416,25 @@ TEST_F(LauncherWindowTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
   EXPECT_FALSE(closer.seen()->error_icon);
 }
 
+TEST_F(LauncherWindowTest, EscapeKeepsTheWindowAndClosingItEndsEverything) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  // Escape, which players bind, pressed in the window.
+  Fl::e_keysym = FL_Escape;
+  Fl::e_state = 0;
+  Fl::handle(FL_KEYBOARD, launcher_->window());
+  EXPECT_TRUE(launcher_->window()->shown());
+
+  launcher_->about_button()->do_callback();
+  ASSERT_TRUE(PumpUntil([&] {
+    return Fl::first_window() != launcher_->window() ||
+           Fl::next_window(launcher_->window());
+  }));
+  Fl::e_number = FL_CLOSE;
+  launcher_->window()->do_callback();      // as the window manager's close does
+  EXPECT_EQ(Fl::first_window(), nullptr);  // the event loop ends
+}
+
 TEST_F(LauncherWindowTest, OpenHandsThePathToTheOpenerAsOneArgument) {
   WriteFile(StorageFile(), "[Video]\r\n");
   const fs::path log = root_ / "opened.log";
