@@ -136,9 +136,13 @@ void AddEntry(Fl_Input_Choice* list, std::string_view text) {
 // open. Escape does not close it, as the toolkit's windows otherwise do: it
 // is a key players bind, and holding it for a capture must not end the
 // launcher and lose what it shows.
-void CloseProgram(Fl_Widget*, void*) {
+void CloseProgram(Fl_Widget* main_window, void*) {
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-  while (Fl_Window* window = Fl::first_window()) window->hide();
+  while (Fl_Window* window = Fl::first_window()) {
+    window->hide();
+    // The boxes still open are the modeless ones, which own themselves.
+    if (window != main_window) Fl::delete_widget(window);
+  }
 }
 
 // The desktop spanning all monitors, so that the window is centred on it.
