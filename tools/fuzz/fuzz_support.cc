@@ -127,4 +127,16 @@ std::optional<bool> ModelIniBool(std::string_view value) {
   return number != 0;
 }
 
+int ModelFirstSection(std::string_view name,
+                      std::span<const std::string_view> sections,
+                      std::span<bool> seen) {
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (!seen[i] && ModelEqualsIgnoreCase(name, sections[i])) {
+      seen[i] = true;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 }  // namespace qlm::fuzz

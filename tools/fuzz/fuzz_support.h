@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,13 @@ bool ModelIsLanguageLine(std::string_view line);
 // The section a line opens: first non-blank "[", then a "]"; the trimmed
 // text between them.
 std::optional<std::string_view> ModelSectionName(std::string_view line);
+
+// The index in `sections` of the section called `name` (letter case aside)
+// when this is its first section line, marking it in `seen`; -1 for any
+// other section, whose lines belong to nobody.
+int ModelFirstSection(std::string_view name,
+                      std::span<const std::string_view> sections,
+                      std::span<bool> seen);
 
 // The trimmed key and value of a line that opens no section and holds "=".
 struct ModelKeyLine {

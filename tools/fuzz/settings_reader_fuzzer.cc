@@ -35,14 +35,7 @@ StoredSettings ModelRead(std::string_view text) {
       continue;
     }
     if (const auto name = ModelSectionName(line.text)) {
-      current = -1;
-      for (int i = 0; i < 3; ++i) {
-        if (!section_seen[i] && ModelEqualsIgnoreCase(*name, kSections[i])) {
-          section_seen[i] = true;
-          current = i;
-          break;
-        }
-      }
+      current = ModelFirstSection(*name, kSections, section_seen);
       continue;
     }
     const auto key_line = ModelSplitKey(line.text);

@@ -148,14 +148,7 @@ std::vector<std::string_view> ForeignLines(std::string_view text,
       continue;
     }
     if (const auto name = ModelSectionName(line.text)) {
-      current = -1;
-      for (int i = 0; i < 4; ++i) {
-        if (!seen[i] && ModelEqualsIgnoreCase(*name, kSaveSections[i])) {
-          seen[i] = true;
-          current = i;
-          break;
-        }
-      }
+      current = ModelFirstSection(*name, kSaveSections, seen);
       if (current >= 0 && added != nullptr && (*added)[current]) continue;
       foreign.push_back(line.text);
       continue;
