@@ -20,6 +20,7 @@
 
 #include "app/app_title.h"
 #include "app/message_box.h"
+#include "app/plain_label.h"
 #include "capture/button_capture.h"
 #include "capture/key_capture.h"
 #include "keys/key_names.h"
@@ -65,23 +66,6 @@ constexpr const char* kNoSettingsFileYet =
     "There is no settings file yet.\n\n"
     "Click \"Save options\" to create it, then open it here.";
 constexpr const char* kSaved = "Save options successfully!";
-
-// Labels show texts from the settings file verbatim, so "@" must not start a
-// symbol the way it does in ordinary toolkit labels.
-constexpr Fl_Labeltype kPlainLabel = FL_FREE_LABELTYPE;
-
-void DrawPlainLabel(const Fl_Label* label, int x, int y, int w, int h,
-                    Fl_Align align) {
-  fl_font(label->font, label->size);
-  fl_color(static_cast<Fl_Color>(label->color));
-  fl_draw(label->value, x, y, w, h, align, nullptr, 0);
-}
-
-void MeasurePlainLabel(const Fl_Label* label, int& w, int& h) {
-  fl_font(label->font, label->size);
-  w = 0;
-  fl_measure(label->value, w, h, 0);
-}
 
 std::string TextOf(const Fl_Widget* widget) {
   const char* text = widget->label();
@@ -129,7 +113,7 @@ void AddEntry(Fl_Input_Choice* list, std::string_view text) {
   }
   Fl_Menu_Button* menu = list->menubutton();
   const int index = menu->add(escaped.c_str());
-  const_cast<Fl_Menu_Item&>(menu->menu()[index]).labeltype(kPlainLabel);
+  const_cast<Fl_Menu_Item&>(menu->menu()[index]).labeltype(PlainLabel());
 }
 
 // Closing the main window ends the program, also while an About box is
@@ -221,7 +205,6 @@ LauncherWindow::LauncherWindow(LauncherOptions options)
     : options_(std::move(options)),
       controller_(std::make_unique<GameController>()) {
   fl_open_display();
-  Fl::set_labeltype(kPlainLabel, DrawPlainLabel, MeasurePlainLabel);
   BuildControls();
 }
 
@@ -239,7 +222,7 @@ Fl_Box* LauncherWindow::AddLabel(int x, int y, std::string_view text,
                                  bool heading) {
   auto* label = new Fl_Box(x, y, 0, kLabelHeight);
   label->box(FL_NO_BOX);
-  label->labeltype(kPlainLabel);
+  label->labeltype(PlainLabel());
   label->labelfont(FL_HELVETICA_BOLD);
   label->labelsize(kLabelFontSize);
   label->labelcolor(heading ? FL_WHITE : fl_rgb_color(0, 255, 0));
@@ -307,7 +290,7 @@ void LauncherWindow::BuildControls() {
         HandleSlot<&LauncherWindow::OnKeyboardClick>, &slot_handles_[slot]);
     row.key_name = AddLabel(176, y + 5, kDesignValueText, false);
     row.keycode = new Fl_Box(272, y, 0, kKeycodeHeight);
-    row.keycode->labeltype(kPlainLabel);
+    row.keycode->labeltype(PlainLabel());
     row.keycode->labelsize(kWindowFontSize);
     SetLabelText(row.keycode, data.design_keycode);
     row.keycode->hide();

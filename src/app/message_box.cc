@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/plain_label.h"
+
 namespace qlm {
 namespace {
 
@@ -20,16 +22,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kTextSize = 12;
 // A left-aligned label keeps this many pixels free beside its text.
 constexpr int kLabelPadding = 6;
-
-// Labels interpret "@" as the start of a symbol; a doubled one shows as is.
-std::string EscapeSymbols(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    escaped += c;
-    if (c == '@') escaped += '@';
-  }
-  return escaped;
-}
 
 void CloseBox(Fl_Widget* widget, void*) {
   Fl_Window* box = widget->as_window() ? widget->as_window() : widget->window();
@@ -45,10 +37,10 @@ void CloseAndDeleteBox(Fl_Widget* widget, void*) {
 // Builds a box sized to its text and centred on the screen.
 Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
                            MessageIcon icon, Fl_Callback* on_close) {
-  const std::string shown = EscapeSymbols(text);
+  const std::string shown(text);
   fl_font(FL_HELVETICA, kTextSize);
   int text_w = 0, text_h = 0;
-  fl_measure(shown.c_str(), text_w, text_h);
+  fl_measure(shown.c_str(), text_w, text_h, 0);
   text_w += kLabelPadding;
   const int icon_w = icon == MessageIcon::kError ? kIconSize + kMargin : 0;
   const int w =
@@ -68,6 +60,7 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
     sign->labelsize(18);
   }
   auto* message = new Fl_Box(kMargin + icon_w, kMargin, text_w, body_h);
+  message->labeltype(PlainLabel());
   message->copy_label(shown.c_str());
   message->labelsize(kTextSize);
   message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);

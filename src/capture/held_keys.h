@@ -21,7 +21,6 @@ class HeldKeys {
   // Whether a key with code `code` is held; for 13, either Enter key.
   bool IsHeld(std::uint8_t code) const;
   bool IsKeypadEnterHeld() const { return keypad_enter_; }
-  bool IsMainEnterHeld() const { return codes_.test(kEnterCode); }
   bool IsEmpty() const { return codes_.none() && !keypad_enter_; }
 
   bool operator==(const HeldKeys&) const = default;
