@@ -8,11 +8,11 @@ namespace qlm {
 
 void ApplyStoredSettings(const StoredSettings& stored, WindowValues& values) {
   SettingsValues& settings = values.settings;
-  // A file that stores only one half of the size says nothing usable about
-  // the mode, so the list keeps its text rather than showing a mix.
-  if (stored.window_width && stored.window_height) {
-    settings.video_mode =
-        VideoModeText(*stored.window_width, *stored.window_height);
+  // Half a size shows as it is stored ("1920x @ 60Hz"): it matches no mode,
+  // so a save leaves both stored lines alone, as the game reads them.
+  if (stored.window_width || stored.window_height) {
+    settings.video_mode = VideoModeText(stored.window_width.value_or(""),
+                                        stored.window_height.value_or(""));
   }
   if (stored.fullscreen) settings.fullscreen = *stored.fullscreen;
   if (stored.pause_in_bg) settings.pause_in_bg = *stored.pause_in_bg;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace qlm {
 namespace {
 
@@ -35,14 +37,14 @@ TEST(ApplyStoredSettingsTest, StoredValuesReplaceShownOnes) {
   WindowValues values = DesignValues();
   ApplyStoredSettings(ParseSettings("[Video]\r\nWindowWidth=1600\r\n"
                                     "WindowHeight = 1200\r\nFullscreen=0x1\r\n"
-                                    "PauseInBG=yes\r\n[Keyboard]\r\n"
+                                    "PauseInBG=\r\n[Keyboard]\r\n"
                                     "Left=97\r\nRight=abc\r\nUp=\r\n"
                                     "[Joystick]\r\nMap=weird\r\n[Language]\r\n"
                                     "5\r\n2\r\n"),
                       values);
   EXPECT_EQ(values.settings.video_mode, "1600x1200 @ 60Hz");
   EXPECT_TRUE(values.settings.fullscreen);
-  EXPECT_FALSE(values.settings.pause_in_bg);  // "yes" is no number
+  EXPECT_FALSE(values.settings.pause_in_bg);  // empty: stays as it was
   EXPECT_EQ(values.settings.language, "Portugues");
   EXPECT_EQ(values.settings.keycodes[0], "97");
   EXPECT_EQ(values.key_names[0], "A");
@@ -56,12 +58,20 @@ TEST(ApplyStoredSettingsTest, StoredValuesReplaceShownOnes) {
   EXPECT_EQ(values.settings.buttons[8], "...");
 }
 
-TEST(ApplyStoredSettingsTest, HalfAVideoModeKeepsTheListText) {
-  for (const char* text :
-       {"[Video]\r\nWindowWidth=1024\r\n", "[Video]\r\nWindowHeight=768\r\n"}) {
+// Half a size shows as stored, so that it matches no mode and a save leaves
+// the stored lines alone; with neither half the list keeps its text.
+TEST(ApplyStoredSettingsTest, HalfAVideoModeShowsAsStored) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[Video]\r\nWindowWidth=1920\r\n", "1920x @ 60Hz"},
+      {"[Video]\r\nWindowHeight=768\r\n", "x768 @ 60Hz"},
+      {"[Video]\r\nWindowWidth=\"1280\"\r\nWindowHeight='720'\r\n",
+       "1280x720 @ 60Hz"},
+      {"[Video]\r\nFullscreen=1\r\n", "800x600 @ 60Hz"},
+  };
+  for (const auto& [text, shown] : cases) {
     WindowValues values = DesignValues();
     ApplyStoredSettings(ParseSettings(text), values);
-    EXPECT_EQ(values.settings.video_mode, "800x600 @ 60Hz") << text;
+    EXPECT_EQ(values.settings.video_mode, shown) << text;
   }
 }
 

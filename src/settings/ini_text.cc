@@ -33,10 +33,11 @@ char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-int HexDigitValue(char c) {
+// A digit of any base up to 36: 0-9, then the letters in either case.
+int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   c = AsciiLower(c);
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
   return -1;
 }
 
@@ -86,22 +87,27 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
 std::optional<std::string_view> SectionLineName(std::string_view line) {
-  std::size_t open = 0;
-  while (open < line.size() && IsIniBlank(line[open])) ++open;
-  if (open == line.size() || line[open] != '[') return std::nullopt;
-  const std::size_t close = line.find(']', open + 1);
-  if (close == std::string_view::npos) return std::nullopt;
-  return TrimIniBlanks(line.substr(open + 1, close - open - 1));
+  const std::string_view trimmed = TrimIniBlanks(line);
+  if (trimmed.empty() || trimmed[0] != '[') return std::nullopt;
+  const std::size_t close = trimmed.rfind(']');
+  if (close == 0 || close == std::string_view::npos) return std::nullopt;
+  return UpToNul(TrimIniBlanks(trimmed.substr(1, close - 1)));
 }
 
 std::optional<KeyLine> SplitKeyLine(std::string_view line) {
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos || SectionLineName(line)) {
-    return std::nullopt;
+  const std::string_view trimmed = TrimIniBlanks(line);
+  if (trimmed.empty() || SectionLineName(trimmed)) return std::nullopt;
+  const std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) {
+    return KeyLine{UpToNul(trimmed), std::nullopt};
   }
-  return KeyLine{TrimIniBlanks(line.substr(0, equals)),
-                 TrimIniBlanks(line.substr(equals + 1))};
+  return KeyLine{UpToNul(TrimIniBlanks(trimmed.substr(0, equals))),
+                 UpToNul(TrimIniBlanks(trimmed.substr(equals + 1)))};
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -112,35 +118,61 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<bool> ParseIniBool(std::string_view value) {
+namespace {
+
+bool IsQuoted(std::string_view stored) {
+  return stored.size() >= 2 && (stored[0] == '"' || stored[0] == '\'') &&
+         stored.back() == stored[0];
+}
+
+}  // namespace
+
+std::string_view ProfileString(std::string_view stored) {
+  return IsQuoted(stored) ? stored.substr(1, stored.size() - 2) : stored;
+}
+
+std::optional<std::uint32_t> ProfileInt(std::string_view stored) {
+  // The integer read goes through a string read into 30 characters, the
+  // terminating NUL included, and that copy has its own way of cutting a
+  // quoted value: the closing quote goes only when the rest fitted.
+  constexpr std::size_t kBufferLength = 30;
+  std::string_view text = stored;
+  const bool quoted = IsQuoted(text);
+  if (quoted) text.remove_prefix(1);
+  const std::size_t rest = text.size();
+  text = text.substr(0, kBufferLength - 1);
+  if (quoted && rest <= kBufferLength) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+
   std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
   bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-    negative = value[i] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
     ++i;
   }
-  int base = 10;
-  if (i < value.size() && value[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < value.size() && value[i] == '0' &&
-             (value[i + 1] == 'x' || value[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
+  unsigned base = 10;
+  if (i + 1 < text.size() && text[i] == '0') {
+    switch (text[i + 1]) {
+      case 'b':
+        base = 2;
+        break;
+      case 'o':
+        base = 8;
+        break;
+      case 'x':
+        base = 16;
+        break;
+    }
+    if (base != 10) i += 2;
   }
-  if (i == value.size()) return std::nullopt;  // no digit at all
-  // Decimal must fit a signed 32-bit integer; hexadecimal may use all 32
-  // bits. Anything longer is no integer and leaves the default.
-  const std::uint64_t limit =
-      base == 16 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
-  std::uint64_t number = 0;
-  for (; i < value.size(); ++i) {
-    const int digit = HexDigitValue(value[i]);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    number = number * base + digit;
-    if (number > limit) return std::nullopt;
+  std::uint32_t number = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = DigitValue(text[i]);
+    if (digit < 0 || static_cast<unsigned>(digit) >= base) break;
+    number = number * base + static_cast<std::uint32_t>(digit);
   }
-  return number != 0;
+  return negative ? 0u - number : number;
 }
 
 }  // namespace qlm

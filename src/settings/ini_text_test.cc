@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,94 +60,121 @@ TEST(LineReaderTest, ReadsManyMixedLineEndsInOrder) {
   EXPECT_EQ(Lines(text), expected);
 }
 
+// Section lines as the private-profile reader takes them: the name runs to
+// the last "]" of the line.
 TEST(IniLineTest, RecognisesSectionLines) {
   struct Case {
-    std::string_view line;
-    std::optional<std::string_view> name;
+    std::string line;
+    std::optional<std::string> name;
   };
   const Case cases[] = {
       {"[Video]", "Video"},
       {" \t[ Video\t]  trailing", "Video"},
+      {"\f\v\x1A[Video]\x1A", "Video"},
+      {"[Keyboard] ; see [notes]", "Keyboard] ; see [notes"},
+      {"[Language]]", "Language]"},
+      {"[Vi\0deo]"s, "Vi"},
       {"[]", ""},
+      {"[", std::nullopt},
       {"[Video", std::nullopt},
       {"Video]", std::nullopt},
       {"x[Video]", std::nullopt},
+      {"\xA0[Video]", std::nullopt},  // a no-break space is no blank
       {"[a]=b", "a"},
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(SectionLineName(c.line), c.name);
+    SCOPED_TRACE(::testing::PrintToString(c.line));
+    const auto name = SectionLineName(c.line);
+    EXPECT_EQ(name ? std::optional<std::string>(*name) : std::nullopt, c.name);
   }
 }
 
 TEST(IniLineTest, SplitsKeyLinesAtTheFirstEquals) {
   struct Case {
-    std::string_view line;
+    std::string line;
     bool is_key;
-    std::string_view key;
-    std::string_view value;
+    std::string key;
+    std::optional<std::string> value;
   };
   const Case cases[] = {
       {"Key=Value", true, "Key", "Value"},
       {" \tKey \t= \tv a l \t", true, "Key", "v a l"},
+      {"Key = 1\f", true, "Key", "1"},
       {"Key =", true, "Key", ""},
       {"=v", true, "", "v"},
       {"a=b=c", true, "a", "b=c"},
-      {"no equals", false, "", ""},
-      {"[Video]=1", false, "", ""},  // a section line, not a key
+      {"Select", true, "Select", std::nullopt},  // a key without a value
+      {" 3\t", true, "3", std::nullopt},
+      {"[Video", true, "[Video", std::nullopt},
+      {"Key=1\0abc"s, true, "Key", "1"},
+      {"Ke\0y=2"s, true, "Ke", "2"},
+      {"", false, "", std::nullopt},
+      {" \t\r", false, "", std::nullopt},
+      {"[Video]=1", false, "", std::nullopt},  // a section line, not a key
       {"; note=x", true, "; note", "x"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(::testing::PrintToString(c.line));
     const auto key_line = SplitKeyLine(c.line);
     ASSERT_EQ(key_line.has_value(), c.is_key);
     if (!key_line) continue;
     EXPECT_EQ(key_line->key, c.key);
-    EXPECT_EQ(key_line->value, c.value);
+    EXPECT_EQ(key_line->value ? std::optional<std::string>(*key_line->value)
+                              : std::nullopt,
+              c.value);
   }
 }
 
-TEST(IniBoolTest, ReadsIntegersOnly) {
+TEST(ProfileReadTest, StringReadRemovesOnePairOfMatchingQuotes) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"\"1280\"", "1280"}, {"'720'", "720"}, {"\"\"", ""},
+      {"\"", "\""},         {"\"a'", "\"a'"},  {"'x'y'", "x'y"},
+      {"\"\"x\"\"", "\"x\""}, {"a\"b\"", "a\"b\""}, {"", ""},
+  };
+  for (const auto& [stored, read] : cases) {
+    SCOPED_TRACE(stored);
+    EXPECT_EQ(ProfileString(stored), read);
+  }
+}
+
+TEST(ProfileReadTest, IntegerReadTakesTheLeadingNumber) {
+  const std::string kThirtyChars = std::string(29, '0') + "1";
   struct Case {
-    std::string_view value;
-    std::optional<bool> result;
+    std::string stored;
+    std::optional<std::uint32_t> result;
   };
   const Case cases[] = {
-      {"1", true},
-      {"2", true},
-      {"-1", true},
-      {"+7", true},
-      {"0x1", true},
-      {"0X1a", true},
-      {"$1", true},
-      {"-$1", true},
-      {"0", false},
-      {"+0", false},
-      {"-0", false},
-      {"000", false},
-      {"0x0", false},
-      {"$0", false},
-      {"00000000000000000001", true},  // leading zeros do not overflow
-      {"2147483647", true},
-      {"-2147483648", true},
-      {"$FFFFFFFF", true},
-      {"2147483648", std::nullopt},
-      {"$100000000", std::nullopt},
-      {"yes", std::nullopt},
+      {"1", 1},
+      {"2", 2},
+      {"01", 1},
+      {"0x1", 1},
+      {"0x1a", 26},
+      {"0o17", 15},
+      {"0b11", 3},
+      {"+5", 5},
+      {"-1", 0xFFFFFFFFu},
+      {"1.0", 1},
+      {"1 ; on", 1},
+      {"\"1\"", 1},
+      {"' 7'", 7},
+      {"12a", 12},
+      {"4294967296", 0},  // wraps to 32 bits
+      {"4294967297", 1},
+      {"$1", 0},          // no prefix "$"
+      {"0X1", 0},         // the prefix is lower case only
+      {"yes", 0},
+      {"-", 0},
+      {"0x", 0},
+      {kThirtyChars, 0},  // only 29 characters are read
+      {"\"" + kThirtyChars.substr(1) + "\"", 0},  // the cut takes the last 1
       {"", std::nullopt},
-      {"-", std::nullopt},
-      {"$", std::nullopt},
-      {"0x", std::nullopt},
-      {"1.0", std::nullopt},
-      {"1 ", std::nullopt},
-      {"- 1", std::nullopt},
-      {"0xg", std::nullopt},
-      {"12a", std::nullopt},
+      {"\"\"", std::nullopt},
+      {"''", std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(ParseIniBool(c.value), c.result);
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(ProfileInt(c.stored), c.result);
   }
 }
 

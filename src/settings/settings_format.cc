@@ -1,28 +1,27 @@
 #include "settings/settings_format.h"
 
+#include "settings/ini_text.h"
+
 namespace qlm {
 
 bool IsLanguageLine(std::string_view line) {
-  return line.size() == 1 && line[0] >= '0' && line[0] <= '6';
+  const auto key_line = SplitKeyLine(line);
+  return key_line && !key_line->value && key_line->key.size() == 1 &&
+         key_line->key[0] >= '0' && key_line->key[0] <= '6';
 }
 
-std::string NormalValue(std::string_view value) {
-  std::string normal;
-  normal.reserve(value.size());
+std::string StoredValue(std::string_view value) {
+  std::string stored;
+  stored.reserve(value.size() + 2);
   for (char c : value) {
-    switch (c) {
-      case ' ':
-      case '\r':
-      case '\n':
-        break;
-      case '=':
-        normal += " = ";
-        break;
-      default:
-        normal += c;
-    }
+    if (c != '\r' && c != '\n' && c != '\0') stored += c;
   }
-  return normal;
+  if (TrimIniBlanks(stored).size() != stored.size() ||
+      ProfileString(stored).size() != stored.size()) {
+    stored.insert(stored.begin(), '"');
+    stored += '"';
+  }
+  return stored;
 }
 
 }  // namespace qlm

@@ -9,55 +9,44 @@
 namespace qlm {
 namespace {
 
-enum class Section { kOther, kVideo, kKeyboard, kJoystick };
+enum class Section { kOther, kVideo, kKeyboard, kJoystick, kLanguage };
 
-constexpr std::string_view kSectionNames[] = {"Video", "Keyboard", "Joystick"};
+constexpr std::string_view kSectionNames[] = {"Video", "Keyboard", "Joystick",
+                                              "Language"};
 
-// Stores `value` in `slot` unless an earlier line already gave one: the
-// first matching key wins.
-void Keep(std::optional<std::string>& slot, std::string_view value) {
-  if (!slot) slot.emplace(value);
+// One key as the reader finds it: the first line of that key in the first
+// section of its name decides, even a line without "=" (which reads as
+// absent) or with a value that is no number.
+struct FirstKey {
+  bool found = false;
+  std::optional<std::string> value;  // as stored, quotes and all
+
+  void Offer(const KeyLine& line, std::string_view name) {
+    if (found || !EqualsIgnoreCase(line.key, name)) return;
+    found = true;
+    if (line.value) value.emplace(*line.value);
+  }
+};
+
+std::optional<std::string> StringRead(const FirstKey& key) {
+  if (!key.value) return std::nullopt;
+  return std::string(ProfileString(*key.value));
 }
 
-void ReadVideoKey(const KeyLine& line, StoredSettings& stored,
-                  bool (&bool_seen)[2]) {
-  if (EqualsIgnoreCase(line.key, "WindowWidth")) {
-    Keep(stored.window_width, line.value);
-  } else if (EqualsIgnoreCase(line.key, "WindowHeight")) {
-    Keep(stored.window_height, line.value);
-  } else if (EqualsIgnoreCase(line.key, "Fullscreen")) {
-    // The first Fullscreen line decides even when its value is no integer.
-    if (!bool_seen[0]) stored.fullscreen = ParseIniBool(line.value);
-    bool_seen[0] = true;
-  } else if (EqualsIgnoreCase(line.key, "PauseInBG")) {
-    if (!bool_seen[1]) stored.pause_in_bg = ParseIniBool(line.value);
-    bool_seen[1] = true;
-  }
-}
-
-void ReadSlotKey(const KeyLine& line,
-                 std::array<std::optional<std::string>, kSlotCount>& values) {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    if (EqualsIgnoreCase(line.key, kBindingSlots[slot].settings_key)) {
-      Keep(values[slot], line.value);
-      return;
-    }
-  }
+std::optional<bool> SwitchRead(const FirstKey& key) {
+  if (!key.value) return std::nullopt;
+  const auto number = ProfileInt(*key.value);
+  if (!number) return std::nullopt;
+  return *number != 0;
 }
 
 // Collects the values of the launcher's keys and the language line.
 class SettingsParser : public LineVisitor {
  public:
   void Line(const TextLine& line) override {
-    if (!stored_.language_index && IsLanguageLine(line.text)) {
-      stored_.language_index = line.text[0];
-      return;
-    }
     if (const auto name = SectionLineName(line.text)) {
-      // Only the first section of a name is read, as the private-profile
-      // reader does; a later one of the same name is ignored.
       current_ = Section::kOther;
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < 4; ++i) {
         if (!section_seen_[i] && EqualsIgnoreCase(*name, kSectionNames[i])) {
           section_seen_[i] = true;
           current_ = static_cast<Section>(i + 1);
@@ -71,25 +60,49 @@ class SettingsParser : public LineVisitor {
     if (!key_line) return;
     switch (current_) {
       case Section::kVideo:
-        ReadVideoKey(*key_line, stored_, bool_seen_);
+        width_.Offer(*key_line, "WindowWidth");
+        height_.Offer(*key_line, "WindowHeight");
+        fullscreen_.Offer(*key_line, "Fullscreen");
+        pause_in_bg_.Offer(*key_line, "PauseInBG");
         break;
       case Section::kKeyboard:
-        ReadSlotKey(*key_line, stored_.keyboard);
+      case Section::kJoystick: {
+        auto& keys = current_ == Section::kKeyboard ? keyboard_ : joystick_;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+          keys[slot].Offer(*key_line, kBindingSlots[slot].settings_key);
+        }
         break;
-      case Section::kJoystick:
-        ReadSlotKey(*key_line, stored_.joystick);
+      }
+      case Section::kLanguage:
+        if (!language_index_ && IsLanguageLine(line.text)) {
+          language_index_ = key_line->key[0];
+        }
         break;
       case Section::kOther:
         break;
     }
   }
 
-  const StoredSettings& stored() const { return stored_; }
+  StoredSettings Result() const {
+    StoredSettings stored;
+    stored.language_index = language_index_;
+    stored.window_width = StringRead(width_);
+    stored.window_height = StringRead(height_);
+    stored.fullscreen = SwitchRead(fullscreen_);
+    stored.pause_in_bg = SwitchRead(pause_in_bg_);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      stored.keyboard[slot] = StringRead(keyboard_[slot]);
+      stored.joystick[slot] = StringRead(joystick_[slot]);
+    }
+    return stored;
+  }
 
  private:
-  StoredSettings stored_;
-  bool bool_seen_[2] = {false, false};
-  bool section_seen_[3] = {false, false, false};
+  std::optional<char> language_index_;
+  FirstKey width_, height_, fullscreen_, pause_in_bg_;
+  std::array<FirstKey, kSlotCount> keyboard_;
+  std::array<FirstKey, kSlotCount> joystick_;
+  bool section_seen_[4] = {false, false, false, false};
   Section current_ = Section::kOther;
 };
 
@@ -98,13 +111,13 @@ class SettingsParser : public LineVisitor {
 StoredSettings ParseSettings(std::string_view text) {
   SettingsParser parser;
   VisitLines(text, parser);
-  return parser.stored();
+  return parser.Result();
 }
 
 StoredSettings ReadSettingsFile(const std::string& path) {
   SettingsParser parser;
   FileLineSource(path).Visit(parser);
-  return parser.stored();
+  return parser.Result();
 }
 
 }  // namespace qlm

@@ -1,5 +1,6 @@
-// Reading the settings file: what it holds for each value the window shows.
-// An absent value is nullopt, so the caller keeps its control's current value.
+// Reading the settings file: for each value the window shows, what the
+// game's private-profile reader returns. A value that reader gives the
+// caller's default for is nullopt, so the caller keeps its control's value.
 #ifndef QLM_SETTINGS_SETTINGS_READER_H_
 #define QLM_SETTINGS_SETTINGS_READER_H_
 
@@ -12,14 +13,17 @@
 
 namespace qlm {
 
+// Text values as a string read returns them (quotes removed); the switches
+// as an integer read does (nonzero is on).
 struct StoredSettings {
   std::optional<std::string> window_width;   // [Video] WindowWidth
   std::optional<std::string> window_height;  // [Video] WindowHeight
-  std::optional<bool> fullscreen;    // [Video] Fullscreen, when an integer
-  std::optional<bool> pause_in_bg;   // [Video] PauseInBG, when an integer
+  std::optional<bool> fullscreen;            // [Video] Fullscreen
+  std::optional<bool> pause_in_bg;           // [Video] PauseInBG
   std::array<std::optional<std::string>, kSlotCount> keyboard;  // by slot
   std::array<std::optional<std::string>, kSlotCount> joystick;  // by slot
-  std::optional<char> language_index;  // topmost line that is one digit 0-6
+  // The topmost line of [Language] that the reader lists as one digit 0-6.
+  std::optional<char> language_index;
 };
 
 // Interprets the text of a settings file. Never fails.

@@ -55,7 +55,12 @@ TEST(ParseSettingsTest, FindsKeysByPrivateProfileRules) {
       {"[Video]\r\n[Keyboard]\r\nWindowWidth=2\r\n", std::nullopt},
       {"\xEF\xBB\xBF[Video]\r\nWindowWidth=1024\r\n", "1024"},
       {"[Video]\rWindowWidth=1280\r", "1280"},
-      {"[Video]\r\nx=\0\0\r\nWindowWidth=1\0\r\n"s, "1\0"s},
+      {"[Video]\r\nx=\0\0\r\nWindowWidth=1\0x\r\n"s, "1"},  // a C string
+      {"[Video]\r\nWindowWidth=\"1280\"\r\n", "1280"},
+      {"[Video]\r\nWindowWidth=' 1280 '\r\n", " 1280 "},
+      {"[Video]\r\nWindowWidth\r\nWindowWidth=1\r\n", std::nullopt},
+      {"[Video] ; see [notes]\r\nWindowWidth=1\r\n", std::nullopt},
+      {"[Video]\r\n\fWindowWidth\x1A=\v1\x1A\r\n", "1"},
       {"[Video]\r\n" + std::string(2 << 20, 'a') + "\r\nWindowWidth=1\r\n",
        "1"},
   };
@@ -87,15 +92,23 @@ TEST(ParseSettingsTest, ReadsSwitchesAsIntegers) {
       {"Fullscreen=1", true},
       {"Fullscreen = 2", true},
       {"Fullscreen=0x1", true},
-      {"Fullscreen=$1", true},
       {"Fullscreen=-1", true},
+      {"Fullscreen = \"1\"", true},
+      {"Fullscreen = 1 ; on", true},
+      {"Fullscreen = 1.0", true},
+      {"Fullscreen = 1\f", true},
       {"fullscreen = 0", false},
-      {"Fullscreen=yes", std::nullopt},
+      {"Fullscreen=$1", false},  // read as a number, and "$" is none
+      {"Fullscreen=yes", false},
+      {"Fullscreen=4294967296", false},
       {"Fullscreen=", std::nullopt},
       {"Fullscreen= ", std::nullopt},
+      {"Fullscreen=\"\"", std::nullopt},
+      {"Fullscreen", std::nullopt},
       {"Other=1", std::nullopt},
       // The first key line decides, even when it holds no integer.
-      {"Fullscreen=yes\r\nFullscreen=1", std::nullopt},
+      {"Fullscreen=yes\r\nFullscreen=1", false},
+      {"Fullscreen\r\nFullscreen=1", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -106,8 +119,10 @@ TEST(ParseSettingsTest, ReadsSwitchesAsIntegers) {
   EXPECT_EQ(ParseSettings("[Video]\r\nPauseInBG=3").pause_in_bg, true);
 }
 
-TEST(ParseSettingsTest, TakesTheTopmostExactDigitLineAsLanguage) {
-  std::string far_apart;
+// The language is the topmost line of the first [Language] that the reader
+// lists as one digit: blanks around it do not count, other sections do not.
+TEST(ParseSettingsTest, TakesTheTopmostDigitLineOfLanguage) {
+  std::string far_apart = "[Language]\r\n";
   for (int line = 1; line <= 20; ++line) {
     far_apart += line == 10   ? "5"
                  : line == 20 ? "2"
@@ -121,20 +136,21 @@ TEST(ParseSettingsTest, TakesTheTopmostExactDigitLineAsLanguage) {
   const Case cases[] = {
       {"[Language]\r\n3\r\n", '3'},
       {far_apart, '5'},
-      {"[Video]\r\n6\r\n[Language]\r\n1\r\n", '6'},
-      {"4", '4'},
-      {"a\r4\rb", '4'},
-      {"\xEF\xBB\xBF"
-       "3\r\n",
-       '3'},
-      {"[Language]\r\n3 \r\n", std::nullopt},
-      {"[Language]\r\n 3\r\n", std::nullopt},
-      {"[Language]\r\n\t3\r\n", std::nullopt},
+      {"[Video]\r\n6\r\n[Language]\r\n1\r\n", '1'},
+      {"[language]\r\n;4\r\nx=1\r\n4\r\n", '4'},
+      {"[Language]\r\n3 \r\n", '3'},
+      {"[Language]\r\n 3\r\n", '3'},
+      {"[Language]\r\n\t3\r\n", '3'},
+      {"[Language]\r\n3\0x\r\n"s, '3'},
+      {"[Language]\r\n[Language]\r\n2\r\n", std::nullopt},
+      {"[Language]\r\nx=1\r\n[Language]\r\n2\r\n", std::nullopt},
+      {"[Language] ; ui [text]\r\n2\r\n", std::nullopt},
+      {"4", std::nullopt},
       {"[Language]\r\nLanguage=3\r\n", std::nullopt},
       {"[Language]\r\ntest = 3\r\n", std::nullopt},
+      {"[Language]\r\n3=\r\n", std::nullopt},
       {"[Language]\r\n7\r\n", std::nullopt},
       {"[Language]\r\n33\r\n", std::nullopt},
-      {"[Language]\r\n3\0\r\n"s, std::nullopt},
       {"[Language]\r\n", std::nullopt},
       {"", std::nullopt},
   };

@@ -21,7 +21,7 @@ namespace qlm {
 namespace {
 
 IniWrite KeyWrite(std::string_view key, std::string_view value) {
-  return IniWrite{.key = key, .value = NormalValue(value)};
+  return IniWrite{.key = key, .value = StoredValue(value)};
 }
 
 // Every write of a save, in the order the values are written.

@@ -78,7 +78,7 @@ TEST(ApplySaveTest, KeepsForeignLinesByteForByte) {
                            "[Mods]\r\n"
                            "  path = C:\\Program Files\\x\t\r\n"
                            "latest = 5\r\n"
-                           "5 \r\n"
+                           "5 = five\r\n"
                            "[Language]\r\n"
                            "atest = 5\r\n";
   const std::string expected = foreign_top +
@@ -93,7 +93,7 @@ TEST(ApplySaveTest, KeepsForeignLinesByteForByte) {
                                "[Mods]\r\n"
                                "  path = C:\\Program Files\\x\t\r\n"
                                "latest = 5\r\n"
-                               "5 \r\n"
+                               "5 = five\r\n"
                                "[Language]\r\n"
                                "atest = 5\r\n"
                                "0\r\n" +
@@ -142,8 +142,21 @@ TEST(ApplySaveTest, PlacesLinesWhereTheWritesPutThem) {
            kJoystick},
       {"every other language line goes, wherever it stands",
        "2\r\n[Video]\r\n4\r\n3 \r\n[Language]\r\n5\r\n1\r\n", StartUpValues(),
-       "[Video]\r\n3 \r\n" + kVideoKeys + "[Language]\r\n0\r\n" + kKeyboard +
+       "[Video]\r\n" + kVideoKeys + "[Language]\r\n0\r\n" + kKeyboard +
            kJoystick},
+      {"a language line with blanks around it is replaced like a bare one",
+       "[Language]\r\n\t3 \r\nbar=2\r\n", WithLanguage("Russian"),
+       "[Language]\r\n6\r\nbar=2\r\n" + kVideo + kKeyboard + kJoystick},
+      {"a key line without a value is the one written",
+       "[Joystick]\r\nSelect\r\nSelect = 7\r\n", StartUpValues(),
+       "[Joystick]\r\nSelect = 0\r\nSelect = 7\r\nLeft = 13\r\n"
+       "Right = 14\r\nUp = 11\r\nDown = 12\r\nCancel = 1\r\nMenu = 3\r\n"
+       "Chat = 2\r\nZoom = 9\r\nMap = 10\r\nPause = 6\r\n" +
+           kVideo + kKeyboard + kEnglish},
+      {"a section line whose name runs to its last bracket is another section",
+       "[Keyboard] ; see [notes]\r\nLeft=97\r\n", StartUpValues(),
+       "[Keyboard] ; see [notes]\r\nLeft=97\r\n" +
+           std::string(kFirstSaveText)},
       {"no language name, no language line, the section stays",
        "[Language]\r\n2\r\n", WithLanguage("english"),
        "[Language]\r\n" + kVideo + kKeyboard + kJoystick},
@@ -174,19 +187,25 @@ TEST(ApplySaveTest, PlacesLinesWhereTheWritesPutThem) {
   }
 }
 
-TEST(ApplySaveTest, WritesValuesInTheirNormalForm) {
+// A value is written so that reading it gives it back: as it is, or quoted
+// when the reader would take blanks or quotes off it.
+TEST(ApplySaveTest, WritesValuesSoTheyReadBackExactly) {
   SettingsValues values = StartUpValues();
   values.fullscreen = true;
   values.keycodes[0] = "";
+  values.keycodes[1] = "'7'";
+  values.keycodes[2] = "\"a";
   values.buttons[0] = "...";
   values.buttons[1] = "a=b";
   values.buttons[2] = " 1 2 ";
   values.buttons[3] = "x\r\ny";
+  values.buttons[4] = "0 ; A";
   const std::string saved = ApplySave("", values);
   for (const std::string_view line :
-       {"\r\nFullscreen = 1\r\n", "\r\n[Keyboard]\r\nLeft = \r\n",
-        "\r\n[Joystick]\r\nLeft = ...\r\nRight = a = b\r\nUp = 12\r\n"
-        "Down = xy\r\n"}) {
+       {"\r\nFullscreen = 1\r\n",
+        "\r\n[Keyboard]\r\nLeft = \r\nRight = \"'7'\"\r\nUp = \"a\r\n",
+        "\r\n[Joystick]\r\nLeft = ...\r\nRight = a=b\r\nUp = \" 1 2 \"\r\n"
+        "Down = xy\r\nSelect = 0 ; A\r\n"}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line;
   }
 }
@@ -232,10 +251,8 @@ TEST(ApplySaveTest, SecondSaveKeepsTheTextAndValuesReadBack) {
 
       const StoredSettings stored = ParseSettings(once);
       for (int slot = 0; slot < kSlotCount; ++slot) {
-        EXPECT_EQ(stored.keyboard[slot],
-                  TrimIniBlanks(NormalValue(values.keycodes[slot])));
-        EXPECT_EQ(stored.joystick[slot],
-                  TrimIniBlanks(NormalValue(values.buttons[slot])));
+        EXPECT_EQ(stored.keyboard[slot], values.keycodes[slot]);
+        EXPECT_EQ(stored.joystick[slot], values.buttons[slot]);
       }
       EXPECT_EQ(stored.fullscreen, values.fullscreen);
       EXPECT_EQ(stored.pause_in_bg, values.pause_in_bg);
