@@ -30,6 +30,7 @@
 #include "platform/x11_keyboard_state.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
+#include "settings/file_error.h"
 #include "settings/languages.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_reader.h"
@@ -409,13 +410,22 @@ void LauncherWindow::PlayStartupSound() {
 }
 
 void LauncherWindow::LoadSettings() {
+  settings_unread_ = true;
   const StoredSettings stored = ReadSettingsFile(location_.path);
   WindowValues values = ReadControls();
   ApplyStoredSettings(stored, values);
   WriteControls(values);
+  settings_unread_ = false;
 }
 
 void LauncherWindow::OnSave() {
+  if (settings_unread_) {
+    throw FileError("Cannot save: " + location_.path +
+                    " could not be read when the launcher started, so the "
+                    "window does not show what it holds and saving would "
+                    "replace it. Start the launcher again once the file can "
+                    "be read");
+  }
   SaveSettings(ReadControls().settings, location_);
   fl_beep(FL_BEEP_DEFAULT);
   ShowModalMessage(options_.application_title, kSaved, MessageIcon::kNone);

@@ -113,6 +113,9 @@ class LauncherWindow {
 
   LauncherOptions options_;
   SettingsLocation location_;
+  // Set while the file found at start-up has not been read into the window:
+  // a save would then put the window's design values over what it holds.
+  bool settings_unread_ = false;
   Fl_Double_Window* window_ = nullptr;
   Fl_Button* save_button_ = nullptr;
   Fl_Button* reset_keyboard_button_ = nullptr;

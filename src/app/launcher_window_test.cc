@@ -316,23 +316,30 @@ class AsPlayer {
   bool active_ = false;
 };
 
-TEST_F(LauncherWindowTest, UnreadableFileShowsAnErrorBoxAndASaveLeavesItWhole) {
+TEST_F(LauncherWindowTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
   const bool root = geteuid() == 0;
   const std::string path = StorageFile().string();
   const std::string old_text =
       "[Video]\r\nFullscreen=1\r\n[Mods]\r\nkeep=1\r\n";
+  // A save in a run that could not read the file would put the window's
+  // design values over it, even once the file can be read again.
+  const std::string refusal =
+      "Cannot save: " + path +
+      " could not be read when the launcher started, so the window does not "
+      "show what it holds and saving would replace it. Start the launcher "
+      "again once the file can be read.";
   struct Case {
     const char* what;
     bool players;  // the player's own file, else another user's
     mode_t mode;
-    std::string save_error;
+    mode_t mode_at_save;  // 0: unchanged
   };
   const Case cases[] = {
-      // Replacing it would lose every line the launcher could not read.
       {"the player's file that the player may write but not read", true, 0200,
-       "Cannot open file " + path + "."},
-      {"another user's file in the player's folder", false, 0600,
-       "Unable to write to " + path + "."},
+       0},
+      {"the player's file that becomes readable before the save", true, 0200,
+       0600},
+      {"another user's file in the player's folder", false, 0600, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -364,6 +371,9 @@ TEST_F(LauncherWindowTest, UnreadableFileShowsAnErrorBoxAndASaveLeavesItWhole) {
       }
       ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
       EXPECT_FALSE(launcher_->location().missing);
+      if (c.mode_at_save != 0) {
+        ASSERT_EQ(::chmod(path.c_str(), c.mode_at_save), 0);
+      }
       at_save = ClickAndCloseBox(launcher_->save_button());
       launcher_.reset();
     }
@@ -371,14 +381,18 @@ TEST_F(LauncherWindowTest, UnreadableFileShowsAnErrorBoxAndASaveLeavesItWhole) {
     ASSERT_TRUE(at_start.has_value());
     EXPECT_EQ(at_start->text, "Cannot open file " + path + ".");
     EXPECT_TRUE(at_start->error_icon);
-    EXPECT_EQ(at_save.text, c.save_error);
+    EXPECT_EQ(at_save.text, refusal);
     EXPECT_TRUE(at_save.error_icon);
     struct stat after;
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (c.mode_at_save == 0) {
+      EXPECT_EQ(after.st_mode, before.st_mode);
+    }
     EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(ReadFile(StorageFile()), old_text);
+    if (root || c.mode_at_save != 0) {
+      EXPECT_EQ(ReadFile(StorageFile()), old_text);
+    }
     std::vector<std::string> names;
     for (const auto& entry :
          fs::directory_iterator(StorageFile().parent_path())) {
