@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "settings/file_error.h"
 
@@ -42,11 +44,44 @@ FileLineSource::FileLineSource(const std::string& path) : path_(path) {
     if (fd_ >= 0) close(fd_);
     throw FileError("Cannot open file " + path);
   }
+  char head[2];
+  ssize_t got;
+  do {
+    got = pread(fd_, head, sizeof(head), 0);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    close(fd_);
+    throw FileError("Cannot open file " + path);
+  }
+  encoding_ = DetectEncoding(std::string_view(head, got));
 }
 
 FileLineSource::~FileLineSource() { close(fd_); }
 
+// UTF-16 settings files are rare and small, and their text is converted as
+// a whole.
+void FileLineSource::VisitUtf16(LineVisitor& visitor) {
+  std::string bytes;
+  char piece[1 << 16];
+  for (;;) {
+    const ssize_t got = read(fd_, piece, sizeof(piece));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileError("Cannot open file " + path_);
+    }
+    if (got == 0) break;
+    bytes.append(piece, static_cast<std::size_t>(got));
+  }
+  Utf16File file = DecodeUtf16File(bytes);
+  stray_byte_ = std::move(file.stray_byte);
+  VisitLines(file.text, visitor);
+}
+
 void FileLineSource::Visit(LineVisitor& visitor) {
+  if (encoding_ != TextEncoding::kBytes) {
+    VisitUtf16(visitor);
+    return;
+  }
   std::size_t capacity = kPieceSize;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t filled = 0;  // bytes in the buffer not yet handed over

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/ini_text.h"
+#include "settings/text_encoding.h"
 
 namespace qlm {
 
@@ -25,12 +26,22 @@ class FileLineSource {
   // Throws FileError "Cannot open file <path>" when reading fails.
   void Visit(LineVisitor& visitor);
 
+  // How the file holds its text, told by its first bytes. A UTF-16 file is
+  // read whole by Visit and handed over as UTF-8 lines.
+  TextEncoding encoding() const { return encoding_; }
+  // The odd last byte of a UTF-16 file, once Visit has read it (Utf16File).
+  const std::string& stray_byte() const { return stray_byte_; }
+
   // The size of the pieces read.
   static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
  private:
+  void VisitUtf16(LineVisitor& visitor);
+
   std::string path_;
   int fd_ = -1;
+  TextEncoding encoding_ = TextEncoding::kBytes;
+  std::string stray_byte_;
 };
 
 }  // namespace qlm

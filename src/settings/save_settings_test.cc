@@ -12,8 +12,10 @@
 
 #include "settings/file_error.h"
 #include "settings/settings_location.h"
+#include "settings/settings_reader.h"
 #include "settings/settings_saver.h"
 #include "settings/settings_test_support.h"
+#include "settings/text_encoding.h"
 
 namespace qlm {
 namespace {
@@ -127,6 +129,45 @@ TEST_F(SaveSettingsTest, LaterSavesWriteIntoTheFileTheFirstSaveMade) {
   EXPECT_EQ(location.path, File2());
   EXPECT_EQ(ReadWholeFile(File2()), expected + "[Mods]\r\nkeep=1\r\n");
   EXPECT_FALSE(fs::exists(File1()));
+}
+
+// A file saved as "Unicode" by a text editor is read through its encoding
+// and stays in it, its other lines and its odd last byte kept.
+TEST_F(SaveSettingsTest, Utf16FileIsReadAndStaysUtf16) {
+  MakeFolder(Folder2());
+  for (const TextEncoding encoding :
+       {TextEncoding::kUtf16Le, TextEncoding::kUtf16Be}) {
+    for (const std::string_view stray : {"", "\x7F"}) {
+      SCOPED_TRACE(::testing::Message()
+                   << (encoding == TextEncoding::kUtf16Le ? "LE" : "BE")
+                   << " stray byte: " << stray.size());
+      const std::string old_text =
+          "[Mods]\r\nname = Caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"
+          "[Video]\r\nFullscreen=1\r\n[Language]\r\n3\r\n";
+      WriteWholeFile(File2(), *EncodeUtf16File(old_text, encoding, stray));
+      const StoredSettings stored = ReadSettingsFile(File2());
+      EXPECT_EQ(stored.fullscreen, true);
+      EXPECT_EQ(stored.language_index, '3');
+
+      SettingsValues values = StartUpValues();
+      values.fullscreen = true;
+      values.language = "Deutsch";
+      SettingsLocation location{File2(), false};
+      SaveSettings(values, location);
+      const std::string_view first_save = kFirstSaveText;
+      const std::size_t bindings = first_save.find("[Keyboard]");
+      const std::string expected_text =
+          "[Mods]\r\nname = Caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"
+          "[Video]\r\nFullscreen = 1\r\nWindowWidth = 800\r\n"
+          "WindowHeight = 600\r\nPauseInBG = 0\r\n[Language]\r\n3\r\n" +
+          std::string(first_save.substr(
+              bindings, first_save.find("[Language]") - bindings));
+      EXPECT_EQ(ReadWholeFile(File2()),
+                *EncodeUtf16File(expected_text, encoding, stray));
+      EXPECT_EQ(ApplySave(*EncodeUtf16File(old_text, encoding, stray), values),
+                ReadWholeFile(File2()));
+    }
+  }
 }
 
 TEST_F(SaveSettingsTest, FileRemovedSinceStartUpIsMadeAgain) {

@@ -5,6 +5,7 @@
 #include "settings/file_lines.h"
 #include "settings/ini_text.h"
 #include "settings/settings_format.h"
+#include "settings/text_encoding.h"
 
 namespace qlm {
 namespace {
@@ -110,7 +111,11 @@ class SettingsParser : public LineVisitor {
 
 StoredSettings ParseSettings(std::string_view text) {
   SettingsParser parser;
-  VisitLines(text, parser);
+  if (DetectEncoding(text) == TextEncoding::kBytes) {
+    VisitLines(text, parser);
+  } else {
+    VisitLines(DecodeUtf16File(text).text, parser);
+  }
   return parser.Result();
 }
 

@@ -26,7 +26,8 @@ struct StoredSettings {
   std::optional<char> language_index;
 };
 
-// Interprets the text of a settings file. Never fails.
+// Interprets the bytes of a settings file (UTF-16 when it starts with that
+// mark). Never fails.
 StoredSettings ParseSettings(std::string_view text);
 
 // Reads and interprets the file at `path`; throws FileError

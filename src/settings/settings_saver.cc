@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "settings/atomic_file.h"
@@ -15,6 +16,7 @@
 #include "settings/ini_edit.h"
 #include "settings/languages.h"
 #include "settings/settings_format.h"
+#include "settings/text_encoding.h"
 #include "settings/video_modes.h"
 
 namespace qlm {
@@ -93,6 +95,17 @@ bool IsReadOnly(const std::string& path, const struct stat& status) {
          faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+std::string Utf16Bytes(const std::string& path, std::string_view text,
+                       TextEncoding encoding, std::string_view stray_byte) {
+  auto bytes = EncodeUtf16File(text, encoding, stray_byte);
+  // Only a value that is no UTF-8 could get here; the file stays as it was.
+  if (!bytes) {
+    throw FileError("Unable to write to " + path +
+                    ": a value cannot be written into this UTF-16 file");
+  }
+  return std::move(*bytes);
+}
+
 // Reads the file at `settings_path` once, in pieces, and writes the saved
 // text into its replacement as it goes.
 void SaveTo(const std::string& settings_path, const SettingsValues& values) {
@@ -110,16 +123,35 @@ void SaveTo(const std::string& settings_path, const SettingsValues& values) {
   }
   const std::vector<IniSectionWrites> writes = SaveWrites(values);
   ReplaceFileContent(path, [&](TextSink& sink) {
-    IniEditor editor(writes, IsLanguageLine, sink);
-    if (old_file) old_file->Visit(editor);
+    if (!old_file || old_file->encoding() == TextEncoding::kBytes) {
+      IniEditor editor(writes, IsLanguageLine, sink);
+      if (old_file) old_file->Visit(editor);
+      editor.Finish();
+      return;
+    }
+    // A UTF-16 file is edited as UTF-8 text and stays UTF-16, as the game's
+    // own writer would keep it.
+    std::string text;
+    StringSink text_sink(text);
+    IniEditor editor(writes, IsLanguageLine, text_sink);
+    old_file->Visit(editor);
     editor.Finish();
+    sink.Append(Utf16Bytes(path, text, old_file->encoding(),
+                           old_file->stray_byte()));
   });
 }
 
 }  // namespace
 
 std::string ApplySave(std::string_view old_text, const SettingsValues& values) {
-  return ApplyIniWrites(old_text, SaveWrites(values), IsLanguageLine);
+  const std::vector<IniSectionWrites> writes = SaveWrites(values);
+  if (DetectEncoding(old_text) == TextEncoding::kBytes) {
+    return ApplyIniWrites(old_text, writes, IsLanguageLine);
+  }
+  const Utf16File file = DecodeUtf16File(old_text);
+  return Utf16Bytes("the settings file",
+                    ApplyIniWrites(file.text, writes, IsLanguageLine),
+                    file.encoding, file.stray_byte);
 }
 
 void SaveSettings(const SettingsValues& values, SettingsLocation& location) {

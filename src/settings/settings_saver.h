@@ -22,8 +22,9 @@ struct SettingsValues {
   std::string language;    // text of the language list
 };
 
-// The text a save makes of `old_text` (the file's current bytes, possibly
-// empty): every value written and the whole normalised. Pure.
+// The bytes a save makes of `old_text` (the file's current bytes, possibly
+// empty): every value written, in the file's own encoding. Pure; throws
+// FileError only when a value has no UTF-16 form for a UTF-16 file.
 std::string ApplySave(std::string_view old_text, const SettingsValues& values);
 
 // Saves `values` to the settings file. In a run that started without a file
