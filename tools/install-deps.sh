@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils x11-xserver-utils imagemagick
   desktop-file-utils appstream
+  wine64 gcc-mingw-w64-x86-64
 )
 # Extra groups, asked for by the Makefile's other targets.
 for group in "$@"; do

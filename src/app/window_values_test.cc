@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace qlm {
@@ -72,6 +76,85 @@ TEST(ApplyStoredSettingsTest, HalfAVideoModeShowsAsStored) {
     WindowValues values = DesignValues();
     ApplyStoredSettings(ParseSettings(text), values);
     EXPECT_EQ(values.settings.video_mode, shown) << text;
+  }
+}
+
+std::string CorpusFile(std::string_view name) {
+  const std::string path =
+      std::string(QLM_PROFILE_CORPUS_DIR) + "/" + std::string(name) + ".ini";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the window shows for files that the game reads otherwise than a plain
+// reading would: the expected values are those the game reads.
+TEST(ApplyStoredSettingsTest, ShowsWhatTheGameReads) {
+  struct Row {
+    const char* file;
+    const char* video_mode;
+    bool fullscreen;
+    bool pause_in_bg;
+    const char* language;
+    int slot = -1;  // a binding slot to look at, or -1
+    const char* keycode = "";
+    const char* key_name = "";
+    const char* button = "";
+  };
+  const Row rows[] = {
+      {"switch-quoted", "800x600 @ 60Hz", true, false, "English", -1},
+      {"switch-trailing-comment", "800x600 @ 60Hz", true, false, "English",
+       -1},
+      {"switch-decimal-point", "800x600 @ 60Hz", false, true, "English", -1},
+      {"switch-form-feed", "800x600 @ 60Hz", true, false, "English", -1},
+      {"switch-dollar-hex", "800x600 @ 60Hz", false, false, "English", -1},
+      {"switch-2-and-0x1", "800x600 @ 60Hz", true, true, "English", -1},
+      {"switch-01-and-minus-1", "800x600 @ 60Hz", true, true, "English", -1},
+      {"switch-empty-and-wrapping", "800x600 @ 60Hz", false, false, "English",
+       -1},
+      {"switch-29-characters", "800x600 @ 60Hz", false, false, "English", -1},
+      {"size-quoted", "1280x720 @ 60Hz", false, false, "English", -1},
+      {"size-width-only", "1920x @ 60Hz", true, false, "English", -1},
+      {"keycode-quoted", "800x600 @ 60Hz", false, false, "English", 0, "97",
+       "A", "..."},
+      {"keycode-quotes-within-quotes", "800x600 @ 60Hz", false, false,
+       "English", 0, "\"97\"", "", "..."},
+      {"language-leading-blank", "800x600 @ 60Hz", false, false, "Deutsch",
+       -1},
+      {"language-trailing-blank", "800x600 @ 60Hz", false, false, "Deutsch",
+       -1},
+      {"language-trailing-tab", "800x600 @ 60Hz", false, false, "Deutsch",
+       -1},
+      {"language-digit-in-other-section", "800x600 @ 60Hz", false, false,
+       "Portugues", -1},
+      // The game sees no [Keyboard]: the design keycode stays.
+      {"section-bracket-in-comment", "800x600 @ 60Hz", false, false,
+       "English", 0, "1073741904", "Left", "4"},
+      // A key line without "=" hides the later one.
+      {"key-bare-line", "800x600 @ 60Hz", false, false, "English", 4, "13",
+       "Enter", "..."},
+      {"nul-in-value", "800x600 @ 60Hz", false, false, "English", 0, "97", "A",
+       "..."},
+      {"blank-characters", "1024x\xA0" "768 @ 60Hz", false, false, "English",
+       -1},
+      {"utf16le-mark", "1680x1050 @ 60Hz", true, false, "Italiano", 0, "97",
+       "A", "..."},
+      {"utf16be-mark", "1680x1050 @ 60Hz", true, false, "Italiano", 0, "97",
+       "A", "..."},
+      {"utf8-mark", "1280x960 @ 60Hz", false, false, "Russian", -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    WindowValues values = DesignValues();
+    ApplyStoredSettings(ParseSettings(CorpusFile(row.file)), values);
+    EXPECT_EQ(values.settings.video_mode, row.video_mode);
+    EXPECT_EQ(values.settings.fullscreen, row.fullscreen);
+    EXPECT_EQ(values.settings.pause_in_bg, row.pause_in_bg);
+    EXPECT_EQ(values.settings.language, row.language);
+    if (row.slot < 0) continue;
+    EXPECT_EQ(values.settings.keycodes[row.slot], row.keycode);
+    EXPECT_EQ(values.key_names[row.slot], row.key_name);
+    EXPECT_EQ(values.settings.buttons[row.slot], row.button);
   }
 }
 
