@@ -228,9 +228,10 @@ TEST_F(LauncherWindowTest, ListsOfferTheirEntriesAndTakeThemVerbatim) {
 
 TEST_F(LauncherWindowTest, StartWithAFileShowsItsValues) {
   WriteFile(StorageFile(),
-            "[Video]\nWindowWidth=1600\nWindowHeight = 1200\nFullscreen=2\n"
-            "PauseInBG=0\n[Keyboard]\nLeft=97\nSelect=abc\nPause=43\n"
-            "[Joystick]\nLeft=7\nMap=\n[Other]\n5\n[Language]\n2\n");
+            "[Video]\nWindowWidth=\"1600\"\nWindowHeight = '1200'\n"
+            "Fullscreen=1 ; on\nPauseInBG=$1\n[Keyboard]\nLeft=\"97\"\n"
+            "Select=abc\nPause=43\n[Joystick]\nLeft=7\nMap=\n[Other]\n5\n"
+            "[Language]\n 2\n1\n");
   WriteFile(LocalFile(), "[Video]\nFullscreen=0\n");  // never looked at
   StartLauncher();
   const LauncherWindow& w = *launcher_;
@@ -238,7 +239,8 @@ TEST_F(LauncherWindowTest, StartWithAFileShowsItsValues) {
   EXPECT_STREQ(w.video_mode_list()->value(), "1600x1200 @ 60Hz");
   EXPECT_EQ(w.fullscreen_box()->value(), 1);
   EXPECT_EQ(w.pause_box()->value(), 0);
-  EXPECT_STREQ(w.language_list()->value(), "Portugues");  // topmost digit
+  // The topmost digit line of [Language], blanks around it not counting.
+  EXPECT_STREQ(w.language_list()->value(), "Italiano");
   EXPECT_EQ(Text(w.slot(0).key_name), "A");
   EXPECT_EQ(Text(w.slot(0).keycode), "97");
   EXPECT_EQ(Text(w.slot(4).key_name), "");
@@ -250,6 +252,20 @@ TEST_F(LauncherWindowTest, StartWithAFileShowsItsValues) {
   EXPECT_EQ(Text(w.slot(0).button_number), "7");
   EXPECT_EQ(Text(w.slot(9).button_number), "");
   EXPECT_EQ(Text(w.slot(1).button_number), "...");
+}
+
+// Half a stored size is shown as it is, matches no mode, and a save leaves
+// the stored line alone rather than writing the first mode's size.
+TEST_F(LauncherWindowTest, HalfAStoredSizeIsShownAndKeptBySaving) {
+  WriteFile(StorageFile(), "[Video]\r\nWindowWidth=1920\r\n");
+  StartLauncher();
+  EXPECT_STREQ(launcher_->video_mode_list()->value(), "1920x @ 60Hz");
+  ClickAndCloseBox(launcher_->save_button());
+  const std::string saved = ReadFile(StorageFile());
+  EXPECT_TRUE(saved.starts_with("[Video]\r\nWindowWidth=1920\r\n"
+                                "Fullscreen = 0\r\n"))
+      << saved;
+  EXPECT_EQ(saved.find("WindowHeight"), std::string::npos) << saved;
 }
 
 TEST_F(LauncherWindowTest, StartWithoutAFileWarnsFirstThenShowsDefaults) {
