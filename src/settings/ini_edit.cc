@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "settings/text_encoding.h"
+
 namespace qlm {
 namespace {
 
@@ -37,7 +39,13 @@ void IniEditor::Emit(std::string_view bytes) {
   if (!started_) {
     if (bytes.empty()) return;
     started_ = true;
-    if (bytes.starts_with(kUtf8Bom)) out_.Append(kUtf8Bom);
+    if (bytes.starts_with(kUtf8Bom)) {
+      out_.Append(kUtf8Bom);
+    } else if (DetectEncoding(bytes) != TextEncoding::kBytes) {
+      // A reader would take the whole file for UTF-16; a blank line first
+      // keeps it byte text, as it was.
+      out_.Append(kCrLf);
+    }
   }
   out_.Append(bytes);
 }

@@ -52,7 +52,8 @@ struct IniSectionWrites {
 // - Every line of the result ends with CR LF. A byte-order mark is kept.
 //   When removed lines leave a line that starts with the bytes of a mark at
 //   the very start, a mark is put before it, so that a reader still takes
-//   those bytes as part of the line.
+//   those bytes as part of the line; before the bytes of a UTF-16 mark, a
+//   blank line, so that the text stays byte text.
 // Sections in `sections` differ. Memory use does not grow with the text.
 class IniEditor : public LineVisitor {
  public:

@@ -98,8 +98,9 @@ bool IsReadOnly(const std::string& path, const struct stat& status) {
 std::string Utf16Bytes(const std::string& path, std::string_view text,
                        TextEncoding encoding, std::string_view stray_byte) {
   auto bytes = EncodeUtf16File(text, encoding, stray_byte);
-  // Only a value that is no UTF-8 could get here; the file stays as it was.
-  if (!bytes) {
+  // Only a value that is no UTF-8 could fail here, or read back otherwise
+  // (two halves of a character written apart); the file stays as it was.
+  if (!bytes || DecodeUtf16File(*bytes).text != text) {
     throw FileError("Unable to write to " + path +
                     ": a value cannot be written into this UTF-16 file");
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "settings/file_error.h"
 #include "settings/ini_text.h"
 #include "settings/settings_format.h"
 #include "settings/settings_reader.h"
@@ -63,6 +64,24 @@ TEST(ApplySaveTest, ChangingTheLanguageReplacesTheLanguageLine) {
   std::string expected(kFirstSaveText);
   expected.replace(expected.size() - 3, 1, "3");
   EXPECT_EQ(ApplySave(kFirstSaveText, WithLanguage("Deutsch")), expected);
+}
+
+// A value that UTF-16 cannot carry so that it reads back the same is
+// refused for a UTF-16 file, which then stays as it was.
+TEST(ApplySaveTest, RefusesAValueAUtf16FileCannotKeep) {
+  const std::string utf16_file = "\xFF\xFE[\0V\0i\0d\0e\0o\0]\0"s;
+  for (const std::string& value :
+       {"\xFF"s, "\xED\xA0\x80"s + "\xED\xB0\x80"s /* two halves */}) {
+    SCOPED_TRACE(::testing::PrintToString(value));
+    SettingsValues values = StartUpValues();
+    values.buttons[0] = value;
+    EXPECT_THROW(ApplySave(utf16_file, values), FileError);
+  }
+  // A lone half is kept and reads back as it was.
+  SettingsValues values = StartUpValues();
+  values.buttons[0] = "\xED\xA0\x80";
+  EXPECT_EQ(ParseSettings(ApplySave(utf16_file, values)).joystick[0],
+            values.buttons[0]);
 }
 
 TEST(ApplySaveTest, KeepsForeignLinesByteForByte) {
@@ -180,6 +199,11 @@ TEST(ApplySaveTest, PlacesLinesWhereTheWritesPutThem) {
       {"a line that comes to stand first with a mark's bytes gets a mark",
        "1\r\n\xEF\xBB\xBF[Video]\r\n", StartUpValues(),
        "\xEF\xBB\xBF\xEF\xBB\xBF[Video]\r\n" + std::string(kFirstSaveText)},
+      {"a line that comes to stand first with UTF-16 mark bytes stays apart",
+       "3\r\n\xFF\xFE" "abc\r\n", StartUpValues(),
+       "\r\n\xFF\xFE" "abc\r\n" + std::string(kFirstSaveText)},
+      {"the same for the other byte order", "3\r\n\xFE\xFFx\r\n",
+       StartUpValues(), "\r\n\xFE\xFFx\r\n" + std::string(kFirstSaveText)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,10 +1,13 @@
 // What the fuzz targets share: a failed check that stops the fuzzer with a
-// message, and a plain model of how INI text splits into lines, sections and
-// keys, written apart from the library so that the two can be compared.
+// message, and a plain model of how the game's private-profile reader sees a
+// settings file (lines, sections, keys, what a string or integer read
+// returns, the UTF-16 form), written apart from the library so that the two
+// can be compared.
 #ifndef QLM_TOOLS_FUZZ_FUZZ_SUPPORT_H_
 #define QLM_TOOLS_FUZZ_FUZZ_SUPPORT_H_
 
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,16 +51,21 @@ struct ModelLine {
 // extra line.
 std::vector<ModelLine> ModelLines(std::string_view text);
 
-// Space and tab trimmed from both ends.
+// Space, tab, LF, VT, FF, CR and Ctrl-Z: what the reader trims off lines,
+// names and values. A no-break space is none.
+bool ModelIsBlank(char c);
+
+// Blanks trimmed from both ends.
 std::string_view ModelTrim(std::string_view text);
+
+// The text before the first NUL byte (all of it when there is none).
+std::string_view ModelUpToNul(std::string_view text);
 
 bool ModelEqualsIgnoreCase(std::string_view a, std::string_view b);
 
-// One digit from 0 to 6 and nothing else.
-bool ModelIsLanguageLine(std::string_view line);
-
-// The section a line opens: first non-blank "[", then a "]"; the trimmed
-// text between them.
+// The section a line opens: the trimmed line starts with "[" and holds a
+// "]" after it; the text between that "[" and the last "]", trimmed, then
+// cut at a NUL.
 std::optional<std::string_view> ModelSectionName(std::string_view line);
 
 // The index in `sections` of the section called `name` (letter case aside)
@@ -67,15 +75,37 @@ int ModelFirstSection(std::string_view name,
                       std::span<const std::string_view> sections,
                       std::span<bool> seen);
 
-// The trimmed key and value of a line that opens no section and holds "=".
+// Any line that is neither blank nor a section line: the key before the
+// first "=" and the value after it, each trimmed, then cut at a NUL. A line
+// without "=" has no value, and its key is the whole trimmed line, cut.
 struct ModelKeyLine {
   std::string_view key;
-  std::string_view value;
+  std::optional<std::string_view> value;
 };
 std::optional<ModelKeyLine> ModelSplitKey(std::string_view line);
 
-// An integer as a private-profile read takes it, as a boolean.
-std::optional<bool> ModelIniBool(std::string_view value);
+// A key line without "=" whose key is one digit from 0 to 6.
+bool ModelIsLanguageLine(std::string_view line);
+
+// What a string read returns for a stored value: the value without one pair
+// of the same quote (" or ') at its two ends.
+std::string_view ModelStringRead(std::string_view value);
+
+// What an integer read returns for a stored value; nullopt for the caller's
+// default.
+std::optional<std::uint32_t> ModelIntRead(std::string_view value);
+
+// The text of a file that starts with a UTF-16 mark (FF FE or FE FF), as
+// UTF-8; nullopt for any other file.
+std::optional<std::string> ModelUtf16Text(std::string_view file);
+
+// True when `text` is UTF-8 as the standard has it: no surrogate, no
+// overlong form, nothing beyond U+10FFFF.
+bool ModelIsUtf8(std::string_view text);
+
+// A file of UTF-16 code units, high byte first when `big_endian`, with its
+// mark, holding `utf8` (which must be UTF-8 by ModelIsUtf8).
+std::string ModelUtf16File(std::string_view utf8, bool big_endian);
 
 }  // namespace qlm::fuzz
 

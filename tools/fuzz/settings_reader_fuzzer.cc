@@ -1,7 +1,11 @@
 // Reading a settings file never fails, whatever its bytes, and finds what a
 // plain model of the private-profile rules finds: the first section of each
-// name, the first key of each name in it, the topmost language line. The
-// same bytes read from a file give the same result as read from memory
+// name, the first key line of each key in it (a line without "=" standing
+// for the caller's default), values without their quotes, the switches as
+// the platform's integer read takes them, the topmost language line of the
+// first section Language; a file with a UTF-16 mark read through its
+// encoding. Text that is UTF-8 reads the same in either UTF-16 byte order.
+// The same bytes read from a file give the same result as read from memory
 // (checked for one input in eight).
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,50 +24,78 @@
 namespace qlm::fuzz {
 namespace {
 
-constexpr std::string_view kSections[] = {"Video", "Keyboard", "Joystick"};
+constexpr std::string_view kSections[] = {"Video", "Keyboard", "Joystick",
+                                          "Language"};
+constexpr int kVideo = 0;
+constexpr int kKeyboard = 1;
+constexpr int kLanguage = 3;
 
-StoredSettings ModelRead(std::string_view text) {
-  StoredSettings model;
-  bool section_seen[3] = {false, false, false};
-  bool switch_seen[2] = {false, false};
+// One key as a read finds it: the first of its key lines, which may have no
+// value.
+struct FoundKey {
+  bool found = false;
+  std::optional<std::string_view> value;
+
+  void Offer(const ModelKeyLine& line, std::string_view name) {
+    if (found || !ModelEqualsIgnoreCase(line.key, name)) return;
+    found = true;
+    value = line.value;
+  }
+  std::optional<std::string> String() const {
+    if (!value) return std::nullopt;
+    return std::string(ModelStringRead(*value));
+  }
+  std::optional<bool> Switch() const {
+    if (!value) return std::nullopt;
+    const auto number = ModelIntRead(*value);
+    if (!number) return std::nullopt;
+    return *number != 0;
+  }
+};
+
+StoredSettings ModelRead(std::string_view file) {
+  const std::optional<std::string> utf16_text = ModelUtf16Text(file);
+  const std::string_view text = utf16_text ? *utf16_text : file;
+  FoundKey width, height, fullscreen, pause_in_bg;
+  std::array<FoundKey, kSlotCount> keyboard, joystick;
+  std::optional<char> language;
+  bool section_seen[4] = {false, false, false, false};
   int current = -1;
-  const auto keep = [](std::optional<std::string>& slot, std::string_view v) {
-    if (!slot) slot = std::string(v);
-  };
   for (const ModelLine& line : ModelLines(text)) {
-    if (ModelIsLanguageLine(line.text)) {
-      if (!model.language_index) model.language_index = line.text[0];
-      continue;
-    }
     if (const auto name = ModelSectionName(line.text)) {
       current = ModelFirstSection(*name, kSections, section_seen);
       continue;
     }
     const auto key_line = ModelSplitKey(line.text);
     if (current < 0 || !key_line) continue;
-    const auto is = [&](std::string_view key) {
-      return ModelEqualsIgnoreCase(key_line->key, key);
-    };
-    if (current == 0) {
-      if (is("WindowWidth")) keep(model.window_width, key_line->value);
-      if (is("WindowHeight")) keep(model.window_height, key_line->value);
-      if (is("Fullscreen") && !switch_seen[0]) {
-        switch_seen[0] = true;
-        model.fullscreen = ModelIniBool(key_line->value);
-      }
-      if (is("PauseInBG") && !switch_seen[1]) {
-        switch_seen[1] = true;
-        model.pause_in_bg = ModelIniBool(key_line->value);
+    if (current == kLanguage) {
+      if (!language && ModelIsLanguageLine(line.text)) {
+        language = key_line->key[0];
       }
       continue;
     }
-    auto& slots = current == 1 ? model.keyboard : model.joystick;
+    if (current == kVideo) {
+      width.Offer(*key_line, "WindowWidth");
+      height.Offer(*key_line, "WindowHeight");
+      fullscreen.Offer(*key_line, "Fullscreen");
+      pause_in_bg.Offer(*key_line, "PauseInBG");
+      continue;
+    }
+    auto& slots = current == kKeyboard ? keyboard : joystick;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-      if (is(kBindingSlots[slot].settings_key)) {
-        keep(slots[slot], key_line->value);
-      }
+      slots[slot].Offer(*key_line, kBindingSlots[slot].settings_key);
     }
   }
+  StoredSettings model;
+  model.window_width = width.String();
+  model.window_height = height.String();
+  model.fullscreen = fullscreen.Switch();
+  model.pause_in_bg = pause_in_bg.Switch();
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    model.keyboard[slot] = keyboard[slot].String();
+    model.joystick[slot] = joystick[slot].String();
+  }
+  model.language_index = language;
   return model;
 }
 
@@ -95,6 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (stored.language_index) {
     const char digit = *stored.language_index;
     Check(digit >= '0' && digit <= '6', "language index is no digit 0-6");
+  }
+
+  // UTF-8 text survives UTF-16 and back unchanged, a mark at its start
+  // included, so its UTF-16 file holds the same lines.
+  if (ModelIsUtf8(text)) {
+    const bool big_endian = text.size() % 2 == 1;
+    const std::string utf16 = ModelUtf16File(text, big_endian);
+    Check(Same(stored, ParseSettings(utf16)),
+          "UTF-8 text reads otherwise in its UTF-16 file",
+          [&] { return Escaped(text); });
   }
 
   if (!Sampled(text, 8)) return 0;

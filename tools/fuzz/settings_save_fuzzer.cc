@@ -1,12 +1,18 @@
 // The save with its normalising pass, checked for properties on any old text
 // and any values the window may hold:
 // - a second save with the same values gives the same text;
+// - a UTF-16 file stays UTF-16, in its byte order, with its mark and its odd
+//   last byte; any other file stays byte text;
 // - every line of the result ends with CR LF;
-// - the launcher's own values read back as they were written;
-// - at most one language line remains: one when a language is named;
+// - the launcher's own values read back exactly as they were written, but
+//   for CR, LF and NUL, which no value line can hold;
+// - no language line remains anywhere but the one of a named language;
 // - foreign lines are kept (see ForeignLines below);
-// - saving through a real file gives the same bytes as saving in memory,
-//   and leaves no temporary file (checked for one input in eight);
+// - a save fails only when a value has no UTF-16 form for a UTF-16 file;
+// - UTF-8 text saved in its UTF-16 file gives the UTF-16 file of its save;
+// - saving through a real file gives the same bytes as saving in memory (or
+//   fails as well, leaving the file as it was), and leaves no temporary file
+//   (checked for one input in eight);
 // - a whole session (start, load the file, save, start again, load, save)
 //   leaves the file as the first save made it.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -20,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +35,7 @@
 #include "fuzz_support.h"
 #include "settings/atomic_file.h"
 #include "settings/binding_slots.h"
+#include "settings/file_error.h"
 #include "settings/languages.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_reader.h"
@@ -37,25 +45,33 @@
 namespace qlm::fuzz {
 namespace {
 
-// Values a control may hold besides the usual ones: blanks, "=", line ends,
-// text that looks like a section, a language line or the key "test".
+// Values a control may hold besides the usual ones: blanks (Ctrl-Z and VT
+// among them, a no-break space not), quotes the reader would strip, "=",
+// line ends and NUL, text that looks like a section, a language line or the
+// key "test", and text that is no UTF-8 or only loosely (a lone surrogate).
 constexpr std::string_view kOddValues[] = {
-    "",       "=", "a=b",     " 1 2 ",    "x\r\ny",       "\t7\t",
-    "test=1", "3", "[Video]", "...",      "\xEF\xBB\xBF", "; c",
-    "Left=1", " ", "\r",      "test = 0", "1073741904",
+    "",       "=",    "a=b",      " 1 2 ",        "x\r\ny",       "\t7\t",
+    "test=1", "3",    "[Video]",  "...",          "\xEF\xBB\xBF", "; c",
+    "Left=1", " ",    "\r",       "test = 0",     "1073741904",   "\"1\"",
+    "'a'",    "\"",   "'x\"",     "\"\"",         "\" q \"",      "5\x1A",
+    "5\v",    "\f",   "3 ",       "[a] ; [b]",    "\xC2\xA0",     "\xC3\xA9",
+    "\xFF",   "\x80", "\xFF\xFE", "\xED\xA0\x80",
 };
+// Made with their length, which keeps the NUL.
+constexpr std::string_view kNulValues[] = {{"a\0b", 3}, {"\0", 1}};
 
 constexpr std::string_view kOddModes[] = {"1600x1200 @ 60Hz", "800x600 @ 60hz",
                                           ""};
 constexpr std::string_view kOddLanguages[] = {"english", "", "Deutsch "};
 
 std::string PickValue(FuzzedDataProvider& input, std::string_view usual) {
+  constexpr std::size_t kOdd = std::size(kOddValues);
+  constexpr std::size_t kNul = std::size(kNulValues);
   const auto choice =
-      input.ConsumeIntegralInRange<std::size_t>(0, std::size(kOddValues) + 1);
+      input.ConsumeIntegralInRange<std::size_t>(0, kOdd + kNul + 1);
   if (choice == 0) return std::string(usual);
-  if (choice <= std::size(kOddValues)) {
-    return std::string(kOddValues[choice - 1]);
-  }
+  if (choice <= kOdd) return std::string(kOddValues[choice - 1]);
+  if (choice <= kOdd + kNul) return std::string(kNulValues[choice - kOdd - 1]);
   return input.ConsumeRandomLengthString(12);
 }
 
@@ -81,19 +97,24 @@ SettingsValues PickValues(FuzzedDataProvider& input) {
   return values;
 }
 
-// A value as it reads back after a save: blanks, CR and LF gone, every "="
-// with a blank on each side, then the blanks and tabs at the ends trimmed.
+// A value as it reads back after a save: as it was, less CR, LF and NUL.
 std::string ReadBackValue(std::string_view written) {
-  std::string normal;
+  std::string value;
   for (const char c : written) {
-    if (c == ' ' || c == '\r' || c == '\n') continue;
-    if (c == '=') {
-      normal += " = ";
-    } else {
-      normal += c;
+    if (c != '\r' && c != '\n' && c != '\0') value += c;
+  }
+  return value;
+}
+
+// True when every value a save writes has a UTF-16 form, as any UTF-8 has.
+bool ValuesAreUtf8(const SettingsValues& values) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (!ModelIsUtf8(ReadBackValue(values.keycodes[slot])) ||
+        !ModelIsUtf8(ReadBackValue(values.buttons[slot]))) {
+      return false;
     }
   }
-  return std::string(ModelTrim(normal));
+  return true;
 }
 
 // The keys a save writes in the sections Video, Keyboard and Joystick.
@@ -117,10 +138,11 @@ constexpr std::string_view kSaveSections[] = {"Video", "Keyboard", "Joystick",
 
 // The lines of `text` that belong to others, in order. A save owns, and so
 // may remove, add or rewrite:
-// - every language line (one digit from 0 to 6, nothing else);
+// - every language line, wherever it stands;
 // - in the first section named Video, Keyboard or Joystick (letter case not
-//   counting), the first key line of each key the save writes there
-//   (WindowWidth and WindowHeight only for a video mode of the table);
+//   counting), the first key line of each key the save writes there, with
+//   or without "=" (WindowWidth and WindowHeight only for a video mode of
+//   the table);
 // - when a language is named, the first line of the first section named
 //   Language that is a language line or a key line of the key "test";
 // - in the text it made (`added` given), the section lines of the sections
@@ -187,10 +209,25 @@ void CheckSaved(std::string_view old_text, const SettingsValues& values,
     return "old text: " + Escaped(old_text) + "\nsaved: " + Escaped(saved);
   };
 
+  // The text both files hold, as the reader sees it.
+  const std::optional<std::string> old_utf16 = ModelUtf16Text(old_text);
+  const std::optional<std::string> new_utf16 = ModelUtf16Text(saved);
+  if (old_utf16) {
+    Check(new_utf16.has_value() && saved.substr(0, 2) == old_text.substr(0, 2),
+          "a UTF-16 file lost its mark or its byte order", context);
+    Check(saved.size() % 2 == old_text.size() % 2 &&
+              (old_text.size() % 2 == 0 || saved.back() == old_text.back()),
+          "the odd last byte of a UTF-16 file was not kept", context);
+  } else {
+    Check(!new_utf16, "byte text was saved as a UTF-16 file", context);
+  }
+  const std::string_view old_view = old_utf16 ? *old_utf16 : old_text;
+  const std::string_view new_view = new_utf16 ? *new_utf16 : saved;
+
   Check(ApplySave(saved, values) == saved,
         "a second save with the same values changed the text", context);
 
-  const std::vector<ModelLine> lines = ModelLines(saved);
+  const std::vector<ModelLine> lines = ModelLines(new_view);
   int language_lines = 0;
   for (const ModelLine& line : lines) {
     Check(line.end == "\r\n", "a line does not end with CR LF", context);
@@ -219,14 +256,35 @@ void CheckSaved(std::string_view old_text, const SettingsValues& values,
   }
 
   std::array<bool, 4> old_seen;
-  const auto old_foreign = ForeignLines(old_text, values, &old_seen, nullptr);
+  const auto old_foreign = ForeignLines(old_view, values, &old_seen, nullptr);
   std::array<bool, 4> added;
   for (int i = 0; i < 4; ++i) added[i] = !old_seen[i];
-  const auto new_foreign = ForeignLines(saved, values, nullptr, &added);
+  const auto new_foreign = ForeignLines(new_view, values, nullptr, &added);
   Check(old_foreign == new_foreign, "foreign lines were not kept", [&] {
     return context() + "\nforeign before:\n" + JoinLines(old_foreign) +
            "foreign after:\n" + JoinLines(new_foreign);
   });
+}
+
+// UTF-8 text is the same text in a UTF-16 file, so saving the file makes the
+// UTF-16 file of the text's save.
+void CheckUtf16Save(std::string_view old_text, const SettingsValues& values,
+                    const std::string& saved) {
+  const bool big_endian = old_text.size() % 2 == 1;
+  const std::string old_file = ModelUtf16File(old_text, big_endian);
+  std::string saved_file;
+  try {
+    saved_file = ApplySave(old_file, values);
+  } catch (const FileError& error) {
+    Fail("a save of UTF-8 values into a UTF-16 file failed",
+         std::string(error.what()) + "\nold text: " + Escaped(old_text));
+  }
+  Check(saved_file == ModelUtf16File(saved, big_endian),
+        "UTF-8 text saved in its UTF-16 file differs from its save", [&] {
+          return "old text: " + Escaped(old_text) +
+                 "\nsaved: " + Escaped(saved) +
+                 "\nsaved file: " + Escaped(saved_file);
+        });
 }
 
 // A folder of its own for the saves through real files, on a memory file
@@ -246,8 +304,9 @@ const std::string& SaveFolder() {
   return folder;
 }
 
+// `expected` is what ApplySave made, or nullopt when it failed.
 void CheckFileSave(std::string_view old_text, const SettingsValues& values,
-                   const std::string& expected) {
+                   const std::optional<std::string>& expected) {
   const std::string path = SaveFolder() + "/QLM.ini";
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -255,14 +314,30 @@ void CheckFileSave(std::string_view old_text, const SettingsValues& values,
     Check(static_cast<bool>(out), "cannot write the old file");
   }
   SettingsLocation location{path, false};
-  SaveSettings(values, location);
+  bool failed = false;
+  try {
+    SaveSettings(values, location);
+  } catch (const FileError&) {
+    failed = true;
+  }
   std::ifstream in(path, std::ios::binary);
   const std::string saved(std::istreambuf_iterator<char>(in), {});
-  Check(saved == expected, "a save through the file differs from ApplySave",
-        [&] {
-          return "old text: " + Escaped(old_text) +
-                 "\nfile: " + Escaped(saved) + "\nmemory: " + Escaped(expected);
-        });
+  if (!expected) {
+    Check(failed && saved == old_text,
+          "a save that fails in memory did not fail through the file, or "
+          "changed it",
+          [&] {
+            return "old text: " + Escaped(old_text) +
+                   "\nfile: " + Escaped(saved);
+          });
+  } else {
+    Check(!failed && saved == *expected,
+          "a save through the file differs from ApplySave", [&] {
+            return "old text: " + Escaped(old_text) +
+                   "\nfile: " + Escaped(saved) +
+                   "\nmemory: " + Escaped(*expected);
+          });
+  }
   for (const auto& entry : std::filesystem::directory_iterator(SaveFolder())) {
     Check(entry.path().filename() == "QLM.ini", "a temporary file was left",
           entry.path().string());
@@ -280,8 +355,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const SettingsValues values = PickValues(input);
   const std::string old_text = input.ConsumeRemainingBytesAsString();
 
-  const std::string saved = ApplySave(old_text, values);
-  CheckSaved(old_text, values, saved);
+  const bool values_utf8 = ValuesAreUtf8(values);
+  std::optional<std::string> saved;
+  try {
+    saved = ApplySave(old_text, values);
+  } catch (const FileError& error) {
+    Check(!values_utf8 && ModelUtf16Text(old_text).has_value(), "a save failed",
+          [&] {
+            return std::string(error.what()) +
+                   "\nold text: " + Escaped(old_text);
+          });
+  }
+  if (saved) {
+    CheckSaved(old_text, values, *saved);
+    if (values_utf8 && ModelIsUtf8(old_text)) {
+      CheckUtf16Save(old_text, values, *saved);
+    }
+  }
   if (Sampled({reinterpret_cast<const char*>(data), size}, 8)) {
     CheckFileSave(old_text, values, saved);
   }
@@ -294,15 +384,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     shown.keycodes[slot] = kBindingSlots[slot].design_keycode;
     shown.buttons[slot] = "...";
   }
+  const auto session_context = [&](std::string_view first_save) {
+    return "old text: " + Escaped(old_text) +
+           "\nfirst save: " + Escaped(first_save);
+  };
   WindowValues first{.settings = shown};
   ApplyStoredSettings(ParseSettings(old_text), first);
-  const std::string first_save = ApplySave(old_text, first.settings);
-  WindowValues second{.settings = shown};
-  ApplyStoredSettings(ParseSettings(first_save), second);
-  Check(ApplySave(first_save, second.settings) == first_save,
-        "saving again in the next session changed the file", [&] {
-          return "old text: " + Escaped(old_text) +
-                 "\nfirst save: " + Escaped(first_save);
-        });
+  std::string first_save;
+  try {
+    first_save = ApplySave(old_text, first.settings);
+    WindowValues second{.settings = shown};
+    ApplyStoredSettings(ParseSettings(first_save), second);
+    Check(ApplySave(first_save, second.settings) == first_save,
+          "saving again in the next session changed the file",
+          [&] { return session_context(first_save); });
+  } catch (const FileError& error) {
+    // Every value the session writes came from the file or the window's
+    // design, so any file can take it.
+    Fail("a save in a session failed",
+         std::string(error.what()) + "\n" + session_context(first_save));
+  }
   return 0;
 }
