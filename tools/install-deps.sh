@@ -6,9 +6,9 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make
-  libfltk1.3-dev libsdl2-dev libx11-dev libxtst-dev
+  libfltk1.3-dev libsdl2-dev libx11-dev libxtst-dev libxkbcommon-dev
   libgtest-dev libgmock-dev
-  xvfb xauth x11-utils x11-xserver-utils imagemagick
+  xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   desktop-file-utils appstream
   wine64 gcc-mingw-w64-x86-64
 )

@@ -1,5 +1,6 @@
-// Binding capture in the real window: keys pressed on the X server and
-// buttons held on a virtual controller, taken through the real timers.
+// Binding capture in the real window: keys pressed on an X server of the
+// tests' own, on several keyboard layouts, and buttons held on a virtual
+// controller, taken through the real timers.
 // GoogleTest before the toolkit's and X11's headers, whose macros (None,
 // Bool) would break it.
 // clang-format off
@@ -12,19 +13,51 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <SDL.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window_test_support.h"
+#include "platform/private_x_server.h"
+#include "settings/binding_slots.h"
 
 namespace qlm {
 namespace {
+
+// The server the tests run on while they run.
+PrivateXServer* private_server = nullptr;
+
+// The tests press keys and switch keyboard layouts, which on the session's
+// display would reach whatever window has the focus and change the keyboard
+// of whoever runs them; so the window opens on a server of their own.
+class PrivateDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    server_ = std::make_unique<PrivateXServer>();
+    private_server = server_.get();
+    ::setenv("DISPLAY", server_->display_name().c_str(), 1);
+  }
+  void TearDown() override {
+    private_server = nullptr;
+    server_.reset();
+  }
+
+ private:
+  std::unique_ptr<PrivateXServer> server_;
+};
+
+::testing::Environment* const kPrivateDisplay =
+    ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,6 +89,16 @@ class LauncherCaptureTest : public LauncherFixture {
   void Press(KeySym key) {
     const KeyCode code = XKeysymToKeycode(keyboard_, key);
     ASSERT_NE(code, 0) << XKeysymToString(key);
+    PressKeycode(code);
+  }
+  // Presses the key at the place named `position` ("AC01"), whatever the
+  // layout.
+  void PressAt(std::string_view position) {
+    const auto code = static_cast<KeyCode>(KeycodeAt(keyboard_, position));
+    ASSERT_NE(code, 0) << position;
+    PressKeycode(code);
+  }
+  void PressKeycode(KeyCode code) {
     XTestFakeKeyEvent(keyboard_, code, True, CurrentTime);
     XSync(keyboard_, False);
     pressed_.push_back(code);
@@ -240,6 +283,103 @@ TEST_F(LauncherCaptureTest, CapturesWaitTwoAndThreeSecondsIndependently) {
   EXPECT_GE(controller_seconds, 3.0);
   EXPECT_EQ(Text(row.keyboard_button), "Select");
   EXPECT_EQ(Text(row.controller_button), "Select");
+}
+
+// Keycodes the key name table cannot name show as the character they stand
+// for, so that the player sees which key is bound.
+TEST_F(LauncherCaptureTest, KeycodesTheTableCannotNameShowTheirCharacter) {
+  WriteFile(StorageFile(),
+            "[Keyboard]\r\nLeft=246\r\nRight=41\r\nUp=1092\r\n"
+            "Down=1073741824\r\nSelect=0246\r\nCancel=8\r\n");
+  StartLauncher();
+  struct Shown {
+    const char* keycode;
+    const char* name;
+  };
+  const Shown shown[] = {
+      // O with diaeresis, a right parenthesis, Cyrillic ef.
+      {"246", "\xC3\xB6"},
+      {"41", ")"},
+      {"1092", "\xD1\x84"},
+      // No key the game knows, and no keycode as the launcher writes them.
+      {"1073741824", ""},
+      {"0246", ""},
+      // The table's name.
+      {"8", "Backpace"},
+  };
+  for (int slot = 0; slot < static_cast<int>(std::size(shown)); ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(Text(launcher_->slot(slot).keycode), shown[slot].keycode);
+    EXPECT_EQ(Text(launcher_->slot(slot).key_name), shown[slot].name);
+  }
+}
+
+// Captures on keyboard layouts other than the US one. The server gets its US
+// layout back at the end, for the tests after it in the same run.
+class LauncherLayoutTest : public LauncherCaptureTest {
+ protected:
+  void TearDown() override {
+    if (keyboard_) XkbLockGroup(keyboard_, XkbUseCoreKbd, 0);
+    LauncherCaptureTest::TearDown();
+    private_server->SetKeyboard("us");
+  }
+
+  void UseLayout(std::string_view layouts, std::string_view options,
+                 unsigned group) {
+    private_server->SetKeyboard(layouts, options);
+    ASSERT_TRUE(XkbLockGroup(keyboard_, XkbUseCoreKbd, group));
+    XSync(keyboard_, False);
+  }
+};
+
+// Each slot captures a key held on a layout of its own (click, hold, wait),
+// and the save writes the keycodes the game receives from those keys.
+TEST_F(LauncherLayoutTest, KeysBindWhatTheGameReceivesOnEachLayout) {
+  WriteFile(StorageFile(), "[Keyboard]\r\n");
+  StartLauncher();
+  FocusAnotherWindow();
+  struct Case {
+    std::string_view layouts;
+    std::string_view options;
+    unsigned group;        // the active group
+    std::string_view key;  // the XKB name of the key held
+    std::string_view name;
+    std::string_view keycode;
+  };
+  const Case cases[kSlotCount] = {
+      {"fr", "", 0, "AE04", "4", "52"},  // types an apostrophe
+      {"fr", "", 0, "AE06", "6", "54"},  // types a minus
+      {"cz", "", 0, "AE01", "1", "49"},  // types a plus
+      {"us,de", "", 1, "AD06", "Z", "122"},
+      {"ru,us", "", 1, "AB10", "/", "47"},
+      {"us", "compose:ralt", 0, "RALT", "RAlt", "1073742054"},
+      {"us", "", 0, "FK13", "F13", "1073741928"},
+      {"de", "", 0, "AC10", "\xC3\xB6", "246"},
+      {"de", "", 0, "AE12", "\xC2\xB4", "180"},  // dead acute
+      {"fr", "", 0, "TLDE", "\xC2\xB2", "178"},
+      {"fr", "", 0, "AE11", ")", "41"},
+  };
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const Case& c = cases[slot];
+    SCOPED_TRACE(std::string(c.layouts) + " " + std::string(c.options) + " " +
+                 std::string(c.key));
+    UseLayout(c.layouts, c.options, c.group);
+    const auto& row = launcher_->slot(slot);
+    row.keyboard_button->do_callback();
+    PressAt(c.key);
+    ASSERT_TRUE(WaitForKeyboardTick(slot));
+    ReleaseAll();
+    EXPECT_EQ(Text(row.key_name), c.name);
+    EXPECT_EQ(Text(row.keycode), c.keycode);
+  }
+  ClickAndCloseBox(launcher_->save_button());
+  const std::string saved = ReadFile(StorageFile());
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    EXPECT_THAT(saved,
+                ::testing::HasSubstr(
+                    "\r\n" + std::string(kBindingSlots[slot].settings_key) +
+                    " = " + std::string(cases[slot].keycode) + "\r\n"));
+  }
 }
 
 // Controllers through SDL's virtual devices: no hardware needed.

@@ -1,6 +1,6 @@
 #include "app/window_values.h"
 
-#include "keys/key_names.h"
+#include "keys/key_code_display_name.h"
 #include "settings/languages.h"
 #include "settings/video_modes.h"
 
@@ -26,7 +26,7 @@ void ApplyStoredSettings(const StoredSettings& stored, WindowValues& values) {
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (stored.keyboard[slot]) settings.keycodes[slot] = *stored.keyboard[slot];
-    values.key_names[slot] = KeyCodeToName(settings.keycodes[slot]);
+    values.key_names[slot] = KeyCodeDisplayName(settings.keycodes[slot]);
   }
 }
 

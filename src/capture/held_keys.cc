@@ -2,7 +2,10 @@
 
 namespace qlm {
 
-void HeldKeys::Press(std::uint8_t code) { codes_.set(code); }
+void HeldKeys::Press(std::uint8_t code, char32_t character) {
+  codes_.set(code);
+  characters_[code] = character;
+}
 
 void HeldKeys::PressKeypadEnter() { keypad_enter_ = true; }
 

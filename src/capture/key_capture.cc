@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "capture/held_keys.h"
+#include "keys/key_code_display_name.h"
 #include "keys/key_names.h"
 #include "keys/virtual_key_name.h"
 
@@ -61,20 +62,31 @@ std::string NameOfHeldKey(std::uint8_t code, const HeldKeys& held) {
 }  // namespace
 
 std::optional<KeyCapture> DecideKeyCapture(const HeldKeys& held) {
-  std::optional<std::string> name;
+  std::optional<std::uint8_t> winner;
   for (int code = 255; code >= 0; --code) {
     const auto vk = static_cast<std::uint8_t>(code);
     if (held.IsHeld(vk) && !IsMouseButton(vk)) {
-      name = NameOfHeldKey(vk, held);
+      winner = vk;
       break;
     }
   }
-  for (const NamedCode& modifier : kModifierNames) {
-    if (held.IsHeld(modifier.code)) name = modifier.name;
+  if (!winner) return std::nullopt;
+  std::optional<std::string_view> modifier;
+  for (const NamedCode& row : kModifierNames) {
+    if (held.IsHeld(row.code)) modifier = row.name;
   }
-  if (!name) return std::nullopt;
-  std::string keycode = KeyNameToCode(*name);
-  return KeyCapture{std::move(*name), std::move(keycode)};
+  if (modifier) {
+    return KeyCapture{std::string(*modifier), KeyNameToCode(*modifier)};
+  }
+  // The game's keycode of a character key is the character's code point,
+  // whichever key of whichever layout makes it.
+  if (const char32_t character = held.CharacterOf(*winner); character != 0) {
+    std::string keycode = std::to_string(static_cast<std::uint32_t>(character));
+    return KeyCapture{KeyCodeDisplayName(keycode), std::move(keycode)};
+  }
+  std::string name = NameOfHeldKey(*winner, held);
+  std::string keycode = KeyNameToCode(name);
+  return KeyCapture{std::move(name), std::move(keycode)};
 }
 
 }  // namespace qlm

@@ -12,7 +12,8 @@
 namespace qlm {
 
 // A slot's keyboard binding: the key name its label shows and the keycode
-// text its holder keeps (empty when the key name table lacks the name).
+// text its holder keeps (empty for a key named by a name the key name table
+// lacks).
 struct KeyCapture {
   std::string name;
   std::string keycode;
@@ -21,13 +22,18 @@ struct KeyCapture {
 };
 
 // The binding a capture takes from the keys in `held`. The held key with
-// the highest virtual-key code wins, named as the US English layout names
-// it; a held left or right Shift, Ctrl or Alt overrides it with "LShift",
-// "RShift", "LCtrl", "RCtrl", "LAlt" or "RAlt", the later of these winning.
-// Mouse buttons never count. Backspace binds as "Backpace", the keypad's
-// Enter and divide keys as "NumPadEnter" and "NumPadDivide". The keycode is
-// KeyNameToCode of the name (empty for a name the table lacks). With no key
-// held there is no capture: the slot keeps its binding untouched.
+// the highest virtual-key code wins; a held left or right Shift, Ctrl or Alt
+// overrides it with "LShift", "RShift", "LCtrl", "RCtrl", "LAlt" or "RAlt",
+// the later of these winning. Mouse buttons never count.
+//
+// A winning key held with a character binds that character's SDL2 keycode
+// (its code point in decimal, "246" for "ö"), named KeyCodeDisplayName of
+// that keycode: the key name table's name, else the character itself. Any
+// other winner is named as the US English layout names its code, Backspace
+// as "Backpace" and the keypad's Enter and divide keys as "NumPadEnter" and
+// "NumPadDivide", and binds KeyNameToCode of that name (empty for a name the
+// table lacks). With no key held there is no capture: the slot keeps its
+// binding untouched.
 std::optional<KeyCapture> DecideKeyCapture(const HeldKeys& held);
 
 }  // namespace qlm

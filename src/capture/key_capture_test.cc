@@ -97,6 +97,65 @@ TEST(DecideKeyCaptureTest, KeypadEnterAndDivideBindTheirOwnKeycodes) {
   });
 }
 
+// Keys held with the character they type in the active layout.
+TEST(DecideKeyCaptureTest, CharacterKeysBindTheirCharacter) {
+  struct TypedKey {
+    std::uint8_t code;
+    char32_t character = 0;
+  };
+  struct Case {
+    std::string_view what;
+    std::vector<TypedKey> keys;
+    std::string_view name;
+    std::string_view keycode;
+  };
+  const Case cases[] = {
+      {"letter", {{'A', U'a'}}, "A", "97"},
+      {"digit-row key of a French keyboard", {{'4', U'4'}}, "4", "52"},
+      {"German plus, named as the table names 43", {{187, U'+'}}, "=", "43"},
+      {"German o-umlaut on the US semicolon's code",
+       {{186, U'\u00F6'}},
+       "\xC3\xB6",
+       "246"},
+      {"German a-umlaut instead of the US apostrophe",
+       {{222, U'\u00E4'}},
+       "\xC3\xA4",
+       "228"},
+      {"French right parenthesis", {{189, U')'}}, ")", "41"},
+      {"dead acute", {{221, U'\u00B4'}}, "\xC2\xB4", "180"},
+      {"Cyrillic ef", {{'A', U'\u0444'}}, "\xD1\x84", "1092"},
+      {"higher code wins over the letter",
+       {{'A', U'a'}, {186, U'\u00F6'}},
+       "\xC3\xB6",
+       "246"},
+      {"key without a character wins by its code",
+       {{'A', U'a'}, {112}},
+       "F1",
+       "1073741882"},
+      {"character key over a mouse button",
+       {{1}, {192, U'\u00B2'}},
+       "\xC2\xB2",
+       "178"},
+      {"left Shift overrides a character key",
+       {{186, U'\u00F6'}, {160}},
+       "LShift",
+       "1073742049"},
+      {"right Alt overrides a character key",
+       {{'Z', U'z'}, {165}},
+       "RAlt",
+       "1073742054"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeldKeys held;
+    for (const TypedKey& key : c.keys) held.Press(key.code, key.character);
+    const std::optional<KeyCapture> got = DecideKeyCapture(held);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->name, c.name);
+    EXPECT_EQ(got->keycode, c.keycode);
+  }
+}
+
 TEST(DecideKeyCaptureTest, KeyWithoutTableNameEmptiesTheKeycode) {
   ExpectCases({
       {"left Windows key", {91, 65}, false, "Left Windows", ""},

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "keys/utf8.h"
+
 namespace qlm {
 namespace {
 
@@ -32,24 +34,6 @@ bool LowByteFirst(TextEncoding order) {
 }
 
 std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
-
-void AppendUtf8(char32_t code_point, std::string& out) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
 
 void AppendUnit(char32_t unit, bool low_byte_first, std::string& out) {
   const char high = static_cast<char>(unit >> 8);

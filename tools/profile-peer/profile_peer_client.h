@@ -9,14 +9,13 @@
 #ifndef QLM_PROFILE_PEER_PROFILE_PEER_CLIENT_H_
 #define QLM_PROFILE_PEER_PROFILE_PEER_CLIENT_H_
 
-#include <sys/types.h>
-
-#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "wine-peer/wine_peer_process.h"
 
 namespace qlm::peer {
 
@@ -69,18 +68,10 @@ class ProfilePeer {
   // the answer. An "error" answer throws.
   std::string Ask(std::string_view command,
                   std::initializer_list<std::string_view> arguments);
+  // The next line of the answer; throws when none comes.
   std::string ReadLine();
-  // Throws std::runtime_error with `what` and what the program printed.
-  [[noreturn]] void Fail(std::string_view what) const;
-  // Asks the program to quit, waits for it and closes the descriptors.
-  void Stop();
 
-  pid_t pid_ = -1;
-  int to_peer_ = -1;
-  int from_peer_ = -1;
-  int log_ = -1;  // what the program and Wine print on standard error
-  std::string received_;
-  std::size_t received_start_ = 0;
+  WinePeerProcess process_;
 };
 
 }  // namespace qlm::peer
