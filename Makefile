@@ -13,27 +13,43 @@ all: build
 deps:
 	@tools/install-deps.sh
 
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DQLM_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DQLM_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD)
 
-# The tests run twice: as built, and built again in $(ASAN_BUILD) with
-# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails.
+# The tests run in three passes, each announced by one line:
+#  1. as built, in $(BUILD);
+#  2. built again in $(ASAN_BUILD) with AddressSanitizer and
+#     UndefinedBehaviorSanitizer, where any report fails;
+#  3. as root, built again in $(UNPRIVILEGED_BUILD) and run as the user nobody
+#     (tools/test-unprivileged.sh), since root reads files whatever their
+#     permissions; as any other user pass 1 already ran without privileges.
 ASAN_BUILD ?= $(BUILD)-asan
+UNPRIVILEGED_BUILD ?= $(BUILD)-unprivileged
 SANITIZERS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
+banner = echo "== make test, pass $(1) of 3: $(2)"
 
-test: build
+test: deps
+	@$(call banner,1,plain build in $(BUILD))
+	@$(CONFIGURE)
+	@cmake --build $(BUILD)
 	@tools/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j4
+	@$(call banner,2,AddressSanitizer and UndefinedBehaviorSanitizer build in $(ASAN_BUILD))
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) "-DCMAKE_C_FLAGS=$(SANITIZERS)" \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZERS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)" \
 	  "-DCMAKE_SHARED_LINKER_FLAGS=$(SANITIZERS)" >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD)
 	@$(SANITIZER_ENV) tools/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
+	@$(call banner,3,as an unprivileged user in $(UNPRIVILEGED_BUILD))
+	@tools/test-unprivileged.sh $(UNPRIVILEGED_BUILD) $(CMAKE_FLAGS)
+	@echo "== make test: all three passes passed"
 
 run: build
 	@tools/run-launcher.sh $(BUILD)/quillmoor-launcher
@@ -43,7 +59,7 @@ package: build
 	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(UNPRIVILEGED_BUILD)
 
 # make bench: builds with optimisation in $(BENCH_BUILD) and prints the
 # benchmark tables (start-up, memory, idle CPU, saving, per-call costs)

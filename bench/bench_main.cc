@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/discovery_home.h"
 #include "bench/save_timing.h"
 #include "bench/spawned_process.h"
 #include "bench/statistics.h"
@@ -279,17 +280,39 @@ int Run(const Options& options) {
   const std::string log = (work / "programs.log").string();
   WindowWatcher watcher;
 
+  // Every program gets a home folder of the benchmark's own, so that what
+  // the real one holds (font and toolkit settings, Steam) counts for none.
+  // Nothing in the environment names the folders for the last variant: the
+  // launcher looks through a Steam installation with two libraries and
+  // finds the file in the last of their 300 Proton prefixes.
+  const std::string empty_home = (work / "home").string();
+  fs::create_directories(empty_home);
+  auto environment = [&empty_home](const fs::path& root, bool with_file) {
+    auto variables = SettingsFolders(root, with_file);
+    variables.emplace_back("HOME", empty_home);
+    return variables;
+  };
   const Variant floor{
       "floor program",
-      {options.floor, {}, SettingsFolders(work / "floor", false), log}};
+      {options.floor, {}, environment(work / "floor", false), log, {}}};
   const Variant with_file{
       "launcher, typical settings file",
-      {options.launcher, {}, SettingsFolders(work / "with-file", true), log}};
+      {options.launcher, {}, environment(work / "with-file", true), log, {}}};
   const Variant without_file{
       "launcher, no settings file (warning box)",
-      {options.launcher, {}, SettingsFolders(work / "no-file", false), log}};
-  const std::array<const Variant*, 3> variants = {&floor, &with_file,
-                                                  &without_file};
+      {options.launcher, {}, environment(work / "no-file", false), log, {}}};
+  const std::string discovery_root = (work / "discovery").string();
+  MakeDiscoveryHome(discovery_root);
+  const Variant discovery{"launcher, file among " +
+                              std::to_string(kDiscoveryPrefixes) +
+                              " Proton prefixes",
+                          {options.launcher,
+                           {},
+                           {{"HOME", discovery_root + "/home"}},
+                           log,
+                           {"ProgramData", "LocalAppData", "WINEPREFIX"}}};
+  const std::array<const Variant*, 4> variants = {&floor, &with_file,
+                                                  &without_file, &discovery};
 
   std::cout << "Quillmoor launcher benchmarks: medians after a warm-up, "
                "ranges are min - max\n";
@@ -343,6 +366,12 @@ int Run(const Options& options) {
                      is_floor ? "" : Verdict(above <= kMemoryBudgetBytes)});
     }
     startup.Print(std::cout);
+    const double typical = Summarise(samples[&with_file].painted).median;
+    const double discovered = Summarise(samples[&discovery].painted).median;
+    std::cout << "Finding the file among the prefixes, against the typical "
+                 "settings file: "
+              << (discovered >= typical ? "+" : "") << Ms(discovered - typical)
+              << " (" << Fixed(discovered / typical, 2) << "x)\n";
     std::cout << "\nPeak memory, 0.5 s after the window is painted "
                  "(MB = 10^6 bytes)\n";
     memory.Print(std::cout);

@@ -2,18 +2,27 @@
 // capture decisions, and the throughput of a save's text pass without the
 // disk.
 #include <benchmark/benchmark.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/discovery_home.h"
 #include "bench/save_timing.h"
 #include "capture/button_capture.h"
 #include "capture/held_keys.h"
 #include "capture/key_capture.h"
 #include "keys/key_names.h"
 #include "keys/virtual_key_name.h"
+#include "settings/settings_location.h"
 #include "settings/settings_saver.h"
+
+extern char** environ;
 
 namespace qlm::bench {
 namespace {
@@ -99,6 +108,37 @@ BENCHMARK(BM_ApplySave)
     ->Arg(1 << 10)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMicrosecond);
+
+// Start-up's choice of the settings file where nothing in the environment
+// names its folders: discovery through a Steam installation with two
+// libraries and 300 Proton prefixes, the file in the last one.
+void BM_ChooseSettingsLocation(benchmark::State& state) {
+  std::string root =
+      std::filesystem::temp_directory_path() / "qlm-bench-discovery-XXXXXX";
+  if (mkdtemp(root.data()) == nullptr) {
+    state.SkipWithError("mkdtemp failed");
+    return;
+  }
+  const std::string expected = MakeDiscoveryHome(root);
+  std::vector<std::string> located;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string name(*entry, std::strcspn(*entry, "="));
+    for (const char* variable : {"ProgramData", "LocalAppData", "WINEPREFIX"}) {
+      if (strcasecmp(name.c_str(), variable) == 0) located.push_back(name);
+    }
+  }
+  for (const std::string& name : located) unsetenv(name.c_str());
+  setenv("HOME", (root + "/home").c_str(), 1);
+  for (auto _ : state) {
+    const SettingsLocation location = ChooseSettingsLocation();
+    if (location.path != expected) {
+      state.SkipWithError("discovery chose another file");
+      break;
+    }
+  }
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_ChooseSettingsLocation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qlm::bench

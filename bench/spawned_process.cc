@@ -18,14 +18,19 @@ extern char** environ;
 namespace qlm::bench {
 namespace {
 
+bool SameName(std::string_view name, std::string_view other) {
+  return name.size() == other.size() &&
+         strncasecmp(name.data(), other.data(), name.size()) == 0;
+}
+
 bool IsReplaced(std::string_view entry, const ProcessSpec& spec) {
   const std::size_t equals = entry.find('=');
   const std::string_view name = entry.substr(0, equals);
   for (const auto& [replaced, value] : spec.environment) {
-    if (name.size() == replaced.size() &&
-        strncasecmp(name.data(), replaced.data(), name.size()) == 0) {
-      return true;
-    }
+    if (SameName(name, replaced)) return true;
+  }
+  for (const std::string& removed : spec.removed_environment) {
+    if (SameName(name, removed)) return true;
   }
   return false;
 }

@@ -19,6 +19,8 @@ struct ProcessSpec {
   // one of these only in letter case is left out, so that these win.
   std::vector<std::pair<std::string, std::string>> environment;
   std::string output_log;  // the program's stdout and stderr go here
+  // Left out of the program's environment, in any letter case.
+  std::vector<std::string> removed_environment;
 };
 
 class SpawnedProcess {

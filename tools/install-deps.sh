@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config make
   libfltk1.3-dev libsdl2-dev libx11-dev libxtst-dev libxkbcommon-dev
+  libyaml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   desktop-file-utils appstream
@@ -29,9 +30,25 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+count=${#missing[@]}
+plural=s
+((count == 1)) && plural=''
+echo "Installing $count missing package$plural (${missing[*]})..."
+# With its output in a log nobody would see a question, so none may be asked.
+# sudo would drop an exported DEBIAN_FRONTEND; env sets it past sudo.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q)
+[[ $(id -u) -eq 0 ]] || apt=(sudo "${apt[@]}")
+# apt's progress would bury the build's output; it is kept in a log and shown
+# only when something fails. sudo asks for a password on the terminal itself,
+# so its prompt still shows.
+log=$(mktemp --tmpdir qlm-install-deps.XXXXXX.log)
+if ! { "${apt[@]}" update &&
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } \
+  </dev/null >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "install-deps: installing the packages failed; apt's output is above" \
+    "and in $log" >&2
+  exit 1
+fi
+rm -f "$log"
+echo "Installed $count package$plural."

@@ -19,12 +19,15 @@
 #include <string>
 
 #include "app/app_title.h"
+#include "app/binding_clashes.h"
+#include "app/drop_down_list.h"
+#include "app/file_open_report.h"
 #include "app/message_box.h"
 #include "app/plain_label.h"
+#include "app/push_button.h"
 #include "capture/button_capture.h"
 #include "capture/key_capture.h"
 #include "keys/key_names.h"
-#include "platform/file_opener.h"
 #include "platform/game_controller.h"
 #include "platform/wave_player.h"
 #include "platform/x11_keyboard_state.h"
@@ -104,19 +107,6 @@ void FitCaption(Fl_Button* button) {
   button->labelsize(size);
 }
 
-// Adds `text` to a list as an entry shown and picked verbatim: "@" would
-// start a symbol in an ordinary entry, and "/" a submenu.
-void AddEntry(Fl_Input_Choice* list, std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '/' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  Fl_Menu_Button* menu = list->menubutton();
-  const int index = menu->add(escaped.c_str());
-  const_cast<Fl_Menu_Item&>(menu->menu()[index]).labeltype(PlainLabel());
-}
-
 // Closing the main window ends the program, also while an About box is
 // open. Escape does not close it, as the toolkit's windows otherwise do: it
 // is a key players bind, and holding it for a capture must not end the
@@ -152,6 +142,34 @@ void CentreOnDesktop(Fl_Window* window) {
 // the picture's palette as it goes, so that no decoded copy of the whole
 // picture is ever held; strips keep the toolkit's own conversion buffer
 // small too.
+// The main window, which gives the keyboard focus back to the control that
+// last had it when the window gets the focus again (after a message box):
+// the toolkit would give it to the first control.
+class MainWindow : public Fl_Double_Window {
+ public:
+  MainWindow(int w, int h, const char* caption)
+      : Fl_Double_Window(w, h, caption) {}
+
+  // Called after every event: remembers where the focus is.
+  void NoteFocus() {
+    Fl_Widget* focus = Fl::focus();
+    if (focus != nullptr && focus != this && contains(focus)) {
+      last_focus_ = focus;
+    }
+  }
+
+  int handle(int event) override {
+    if (event == FL_FOCUS && last_focus_ != nullptr && contains(last_focus_) &&
+        last_focus_->visible() && last_focus_->take_focus()) {
+      return 1;
+    }
+    return Fl_Double_Window::handle(event);
+  }
+
+ private:
+  Fl_Widget* last_focus_ = nullptr;  // a child, deleted with the window
+};
+
 class PictureBox : public Fl_Box {
  public:
   PictureBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {
@@ -200,6 +218,13 @@ class PictureBox : public Fl_Box {
   int height_ = 0;
 };
 
+// The window whose captures hold keyboard input back (one per program).
+LauncherWindow* dispatching_window = nullptr;
+
+constexpr Fl_Color kBindingColour = 0x00FF0000;  // lime, as FL_Color RGB
+// Amber: as readable on the dark picture as the lime, and unlike it.
+constexpr Fl_Color kClashColour = 0xFFAA0000;
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(LauncherOptions options)
@@ -207,9 +232,15 @@ LauncherWindow::LauncherWindow(LauncherOptions options)
       controller_(std::make_unique<GameController>()) {
   fl_open_display();
   BuildControls();
+  dispatching_window = this;
+  Fl::event_dispatch(DispatchEvent);
 }
 
 LauncherWindow::~LauncherWindow() {
+  if (dispatching_window == this) {
+    dispatching_window = nullptr;
+    Fl::event_dispatch(nullptr);
+  }
   for (int slot = 0; slot < kSlotCount; ++slot) {
     Fl::remove_timeout(TickSlot<&LauncherWindow::OnKeyboardTick>,
                        &slot_handles_[slot]);
@@ -226,7 +257,7 @@ Fl_Box* LauncherWindow::AddLabel(int x, int y, std::string_view text,
   label->labeltype(PlainLabel());
   label->labelfont(FL_HELVETICA_BOLD);
   label->labelsize(kLabelFontSize);
-  label->labelcolor(heading ? FL_WHITE : fl_rgb_color(0, 255, 0));
+  label->labelcolor(heading ? FL_WHITE : kBindingColour);
   // Centred in a box exactly as wide as the text, the text starts at the
   // label's left edge; left alignment would pad it by a few pixels.
   label->align(FL_ALIGN_INSIDE);
@@ -235,7 +266,7 @@ Fl_Box* LauncherWindow::AddLabel(int x, int y, std::string_view text,
 }
 
 void LauncherWindow::BuildControls() {
-  window_ = new Fl_Double_Window(kClientWidth, kClientHeight, kWindowCaption);
+  window_ = new MainWindow(kClientWidth, kClientHeight, kWindowCaption);
   window_->labelsize(kWindowFontSize);
   window_->size_range(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
   window_->xclass(options_.application_title.c_str());
@@ -250,13 +281,13 @@ void LauncherWindow::BuildControls() {
 
   auto make_button = [this](int x, int y, int w, const char* caption,
                             Fl_Callback* handler, void* data) {
-    auto* button = new Fl_Button(x, y, w, 25, caption);
+    auto* button = new PushButton(x, y, w, 25, caption);
     FitCaption(button);
     button->callback(handler, data);
     return button;
   };
   auto make_list = [](int x, const char* text) {
-    auto* list = new Fl_Input_Choice(x, 32, 185, 21);
+    auto* list = new DropDownList(x, 32, 185, 21);
     list->textsize(kWindowFontSize);
     list->input()->textsize(kWindowFontSize);
     list->labelsize(kWindowFontSize);
@@ -297,6 +328,7 @@ void LauncherWindow::BuildControls() {
     row.keycode->hide();
     row.button_prefix = AddLabel(504, y + 5, "Button", false);
     row.button_number = AddLabel(568, y + 5, kDesignValueText, false);
+    row.button_number->labeltype(NarrowPlainLabel());
     if (!data.hint.empty()) row.keyboard_button->tooltip(data.hint.data());
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -381,10 +413,11 @@ void LauncherWindow::WriteControls(const WindowValues& values) {
     SetLabelText(slots_[slot].button_number, values.settings.buttons[slot]);
     SetLabelText(slots_[slot].key_name, values.key_names[slot]);
   }
+  ShowClashes();
 }
 
 void LauncherWindow::Start() {
-  location_ = ChooseSettingsLocation();
+  location_ = ChooseSettingsLocation(options_.settings_file);
   if (location_.missing) {
     fl_beep(FL_BEEP_DEFAULT);
     WaitUntilClosed(ShowModelessMessage(kWindowCaption, kMissingFileWarning));
@@ -393,10 +426,10 @@ void LauncherWindow::Start() {
   }
   PlayStartupSound();
   for (const VideoMode& mode : kVideoModes) {
-    AddEntry(video_mode_list_, mode.text);
+    video_mode_list_->AddEntry(mode.text);
   }
   for (const Language& language : kLanguages) {
-    AddEntry(language_list_, language.name);
+    language_list_->AddEntry(language.name);
   }
   if (!location_.missing) Guard([this] { LoadSettings(); });
   window_->show();
@@ -437,12 +470,14 @@ void LauncherWindow::OnResetKeyboard() {
     SetLabelText(slots_[slot].key_name, binding.name);
     SetLabelText(slots_[slot].keycode, binding.keycode);
   }
+  ShowClashes();
 }
 
 void LauncherWindow::OnResetController() {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     SetLabelText(slots_[slot].button_number, DefaultControllerButton(slot));
   }
+  ShowClashes();
 }
 
 void LauncherWindow::OnAbout() {
@@ -451,11 +486,10 @@ void LauncherWindow::OnAbout() {
 
 void LauncherWindow::OnOpen() {
   if (location_.path.empty()) {
-    ShowModalMessage(options_.application_title, kNoSettingsFileYet,
-                     MessageIcon::kNone);
+    ShowModalMessage(kWindowCaption, kNoSettingsFileYet, MessageIcon::kNone);
     return;
   }
-  FileOpener(options_.opener_program).Open(location_.path);
+  OpenAndReport(options_.opener_program, location_.path, kWindowCaption);
 }
 
 void LauncherWindow::ArmCapture(Fl_Button* button, const char* pending_caption,
@@ -481,6 +515,12 @@ void LauncherWindow::OnKeyboardTick(int slot) {
     SetLabelText(row.keycode, capture->keycode);
   }
   row.keyboard_button->label(kBindingSlots[slot].caption.data());
+  ShowClashes();
+  // The keys held for the capture stay held back until they are released.
+  XQueryKeymap(fl_display, keys_held_at_tick_.data());
+  held_since_tick_ = std::any_of(keys_held_at_tick_.begin(),
+                                 keys_held_at_tick_.end(),
+                                 [](char bits) { return bits != 0; });
 }
 
 void LauncherWindow::OnControllerClick(int slot) {
@@ -495,6 +535,70 @@ void LauncherWindow::OnControllerTick(int slot) {
                DecideButtonCapture(controller_->HeldButtons(),
                                    TextOf(row.button_number)));
   row.controller_button->label(kBindingSlots[slot].caption.data());
+  ShowClashes();
+}
+
+void LauncherWindow::ShowClashes() {
+  const WindowValues values = ReadControls();
+  const auto keyboard = ClashingSlots(values.settings.keycodes);
+  const auto controller = ClashingSlots(values.settings.buttons);
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::pair<Fl_Box*, bool> labels[] = {
+        {slots_[slot].key_name, keyboard[slot]},
+        {slots_[slot].button_number, controller[slot]}};
+    for (const auto& [label, clashing] : labels) {
+      const Fl_Color colour = clashing ? kClashColour : kBindingColour;
+      if (label->labelcolor() == colour) continue;
+      label->labelcolor(colour);
+      if (label->window()) {
+        label->window()->damage(FL_DAMAGE_ALL, label->x(), label->y(),
+                                label->w(), label->h());
+      }
+    }
+  }
+}
+
+bool LauncherWindow::KeyboardCapturePending() {
+  for (SlotHandle& handle : slot_handles_) {
+    if (Fl::has_timeout(TickSlot<&LauncherWindow::OnKeyboardTick>, &handle)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LauncherWindow::HoldsBack(int event) {
+  if (event != FL_KEYBOARD && event != FL_KEYUP && event != FL_SHORTCUT) {
+    return false;
+  }
+  if (KeyboardCapturePending()) return true;
+  if (!held_since_tick_) return false;
+  std::array<char, 32> held;
+  XQueryKeymap(fl_display, held.data());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if ((held[i] & keys_held_at_tick_[i]) != 0) return true;
+  }
+  held_since_tick_ = false;
+  // The release of a key held for the capture ends the holding back; a new
+  // key pressed after it counts as usual.
+  return event == FL_KEYUP;
+}
+
+int LauncherWindow::DispatchEvent(int event, Fl_Window* window) {
+  if (dispatching_window == nullptr) return Fl::handle_(event, window);
+  auto* main_window = static_cast<MainWindow*>(dispatching_window->window_);
+  // Before the event as well: the focus a handler gave a control is lost
+  // when the window loses the keyboard.
+  main_window->NoteFocus();
+  if (dispatching_window->HoldsBack(event)) return 1;
+  if (event == FL_KEYBOARD) {
+    if (DropDownList* list = DropDownList::WithFocus()) {
+      if (list->HandleKey()) return 1;
+    }
+  }
+  const int handled = Fl::handle_(event, window);
+  if (dispatching_window != nullptr) main_window->NoteFocus();
+  return handled;
 }
 
 }  // namespace qlm

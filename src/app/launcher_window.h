@@ -17,11 +17,12 @@ class Fl_Box;
 class Fl_Button;
 class Fl_Check_Button;
 class Fl_Double_Window;
-class Fl_Input_Choice;
 class Fl_Widget;
+class Fl_Window;
 
 namespace qlm {
 
+class DropDownList;
 class GameController;
 
 // How long a capture waits between the click and the moment it looks at the
@@ -35,6 +36,8 @@ struct LauncherOptions {
   std::string application_title;  // caption of error and success boxes
   CaptureDelays capture_delays;
   std::string opener_program = "xdg-open";
+  // The settings file the player named (--settings-file); empty: looked for.
+  std::string settings_file;
 };
 
 class LauncherWindow {
@@ -67,8 +70,8 @@ class LauncherWindow {
   }
   Fl_Button* about_button() const { return about_button_; }
   Fl_Button* open_button() const { return open_button_; }
-  Fl_Input_Choice* video_mode_list() const { return video_mode_list_; }
-  Fl_Input_Choice* language_list() const { return language_list_; }
+  DropDownList* video_mode_list() const { return video_mode_list_; }
+  DropDownList* language_list() const { return language_list_; }
   Fl_Check_Button* fullscreen_box() const { return fullscreen_box_; }
   Fl_Check_Button* pause_box() const { return pause_box_; }
   const SettingsLocation& location() const { return location_; }
@@ -110,6 +113,16 @@ class LauncherWindow {
   void OnKeyboardTick(int slot);
   void OnControllerClick(int slot);
   void OnControllerTick(int slot);
+  // Draws the names of bindings that two slots share in a warning colour.
+  void ShowClashes();
+
+  // Keyboard input is held back from every control while a keyboard
+  // capture is pending and, after its tick, until the keys held for it are
+  // released: a key held for a binding must do nothing else (Space would
+  // click the focused button again, Tab and arrows move the focus).
+  static int DispatchEvent(int event, Fl_Window* window);
+  bool HoldsBack(int event);
+  bool KeyboardCapturePending();
 
   LauncherOptions options_;
   SettingsLocation location_;
@@ -122,13 +135,15 @@ class LauncherWindow {
   Fl_Button* reset_controller_button_ = nullptr;
   Fl_Button* about_button_ = nullptr;
   Fl_Button* open_button_ = nullptr;
-  Fl_Input_Choice* video_mode_list_ = nullptr;
-  Fl_Input_Choice* language_list_ = nullptr;
+  DropDownList* video_mode_list_ = nullptr;
+  DropDownList* language_list_ = nullptr;
   Fl_Check_Button* fullscreen_box_ = nullptr;
   Fl_Check_Button* pause_box_ = nullptr;
   std::array<SlotControls, kSlotCount> slots_;
   std::array<SlotHandle, kSlotCount> slot_handles_;
   std::unique_ptr<GameController> controller_;
+  std::array<char, 32> keys_held_at_tick_{};  // X key bits
+  bool held_since_tick_ = false;
 };
 
 }  // namespace qlm

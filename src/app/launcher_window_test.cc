@@ -28,7 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "app/plain_label.h"
 #include "app/window_test_support.h"
+#include "settings/fake_home_test_support.h"
+#include "settings/settings_reader.h"
 
 namespace qlm {
 namespace {
@@ -406,9 +409,10 @@ TEST_F(LauncherWindowTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
       EXPECT_EQ(after.st_mode, before.st_mode);
     }
     EXPECT_EQ(after.st_uid, before.st_uid);
-    if (root || c.mode_at_save != 0) {
-      EXPECT_EQ(ReadFile(StorageFile()), old_text);
-    }
+    // Only root reads a file without read permission; now that its mode has
+    // been checked, its owner may grant that again to compare the content.
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(StorageFile()), old_text);
     std::vector<std::string> names;
     for (const auto& entry :
          fs::directory_iterator(StorageFile().parent_path())) {
@@ -484,6 +488,128 @@ TEST_F(LauncherWindowTest, OpenWithoutAFileSaysThereIsNoneYet) {
   const SeenBox box = ClickAndCloseBox(launcher_->open_button());
   EXPECT_THAT(box.text, HasSubstr("no settings file yet"));
   EXPECT_THAT(box.text, HasSubstr("\"Save options\""));
+}
+
+// Draws whatever is pending and waits for the X server to have done it, so
+// that a request it refuses shows up now.
+void DrawNow() {
+  Fl::flush();
+  XSync(fl_display, False);
+  Fl::wait(0);
+}
+
+// A value of any length in the file: the window starts and draws its label
+// shortened, while the label keeps the value, so that a save writes it back
+// byte for byte. The key names come from the key table, never the file.
+TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
+  std::string mebibyte;
+  while (mebibyte.size() < (1 << 20)) mebibyte += "0123456789 @=;[x] ";
+  mebibyte.resize(1 << 20);
+  mebibyte.back() = 'z';
+  std::string digits(300000, '0');
+  for (size_t i = 0; i < digits.size(); ++i) digits[i] += (i * 7 + 1) % 10;
+  struct Case {
+    const char* what;
+    std::string stored_line;  // the line of kFirstSave that takes the value
+    Fl_Box* LauncherWindow::SlotControls::*label;
+    std::size_t shown_characters;
+    // What the label must keep to the left of, or nullptr.
+    Fl_Button* LauncherWindow::SlotControls::*next_column;
+  };
+  const Case cases[] = {
+      // The narrow column ends where the controller buttons begin.
+      {"controller button", "Left = 13",
+       &LauncherWindow::SlotControls::button_number, kNarrowLabelMaxCharacters,
+       &LauncherWindow::SlotControls::controller_button},
+      {"keyboard key", "Left = 1073741904",
+       &LauncherWindow::SlotControls::keycode, kPlainLabelMaxCharacters,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const std::string* value : {&digits, &mebibyte}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(value->size()) +
+                   " characters");
+      std::string file = kFirstSave;
+      const size_t at = file.find(c.stored_line);
+      ASSERT_NE(at, std::string::npos);
+      file.replace(at, c.stored_line.size(), "Left = " + *value);
+      WriteFile(StorageFile(), file);
+      StartLauncher();
+      DrawNow();
+
+      const Fl_Box* label = launcher_->slot(0).*c.label;
+      EXPECT_EQ(Text(label), *value);
+      const std::string shown =
+          value->substr(0, c.shown_characters) + "\xE2\x80\xA6";
+      int w = 0, h = 0;
+      fl_font(label->labelfont(), label->labelsize());
+      fl_measure(shown.c_str(), w, h, 0);
+      EXPECT_EQ(label->w(), w);  // sized to the shortened text
+      EXPECT_LT(label->w(), launcher_->window()->w());
+      if (c.next_column != nullptr) {
+        EXPECT_LE(label->x() + label->w(),
+                  (launcher_->slot(0).*c.next_column)->x());
+      }
+
+      EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
+                "Save options successfully!");
+      EXPECT_TRUE(ReadFile(StorageFile()) == file)
+          << "the saved file differs from the one written";
+    }
+  }
+}
+
+TEST_F(LauncherWindowTest, OpenSaysPlainlyWhenNoProgramOpenedTheFile) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  const fs::path failing = root_ / "failing-opener";
+  WriteFile(failing, "#!/bin/sh\nexit 1\n");
+  fs::permissions(failing, fs::perms::owner_all);
+  const std::string expected = "No program could open the settings file:\n" +
+                               StorageFile().string() +
+                               "\n\nOpen it with a text editor of your "
+                               "choice.";
+  for (const fs::path& opener : {root_ / "no-such-opener", failing}) {
+    SCOPED_TRACE(opener.filename());
+    StartLauncher({0.3, 0.3}, opener.string());
+    const SeenBox box = ClickAndCloseBox(launcher_->open_button());
+    EXPECT_EQ(box.caption, "Quillmoor launcher");
+    EXPECT_EQ(box.text, expected);
+    EXPECT_FALSE(box.error_icon);
+    EXPECT_TRUE(box.main_window_shown);
+  }
+}
+
+TEST_F(LauncherWindowTest, OpenWithoutAFileSpeaksWithTheLaunchersCaption) {
+  StartLauncherWithoutFile();
+  EXPECT_EQ(ClickAndCloseBox(launcher_->open_button()).caption,
+            "Quillmoor launcher");
+}
+
+// A player who runs the game through Steam: nothing in the environment says
+// where, and only the game's Proton prefix holds the file.
+TEST_F(LauncherWindowTest, StartFindsTheFileInAProtonPrefixAndSavesIntoIt) {
+  settings_test::FakeHome home;
+  const std::string prefix =
+      home.MakeProtonPrefix(home.Home(".local/share/Steam"), "604829");
+  home.MakePrefix(home.Home(".wine"), {settings_test::FakeHome::kUser});
+  const std::string file =
+      settings_test::FakeHome::LocalAppDataFile(prefix, "steamuser");
+  home.PutSettingsFile(file, 1700000000,
+                       "[Video]\r\nFullscreen=1\r\n[Mods]\r\nKept=yes\r\n");
+  StartLauncher();
+  EXPECT_EQ(launcher_->location().path, file);
+  EXPECT_FALSE(launcher_->location().missing);
+  EXPECT_TRUE(launcher_->fullscreen_box()->value());
+  launcher_->pause_box()->value(1);
+  EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
+            "Save options successfully!");
+  const std::string saved = ReadFile(file);
+  const StoredSettings stored = ParseSettings(saved);
+  EXPECT_EQ(stored.fullscreen, true);
+  EXPECT_EQ(stored.pause_in_bg, true);
+  EXPECT_THAT(saved, HasSubstr("[Mods]\r\nKept=yes\r\n"));
+  EXPECT_FALSE(fs::exists(
+      settings_test::FakeHome::LocalAppDataFile(home.Home(".wine"), "player")));
 }
 
 }  // namespace

@@ -2,17 +2,32 @@
 #include <FL/Fl.H>
 
 #include <csignal>
+#include <cstdio>
 
 #include "app/app_title.h"
+#include "app/command_line.h"
 #include "app/launcher_window.h"
 
 int main(int argc, char** argv) {
+  // The command line is read here alone: the toolkit's own options (such as
+  // -display) are no options of this program, and a player's file name must
+  // never be taken for one of them.
+  qlm::StartDecision start = qlm::DecideStart(argc, argv);
+  if (start.exit_status) {
+    std::fputs(start.err.c_str(), stderr);
+    std::fputs(start.out.c_str(), stdout);
+    // Output that could not be written (a full disk, a closed pipe) is a
+    // failure, not a success.
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return written || *start.exit_status != 0 ? *start.exit_status : 1;
+  }
   // A save that meets the file size limit must fail with an error box and
   // leave the old file, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
   qlm::LauncherOptions options;
   options.application_title =
       qlm::ApplicationTitle(argc > 0 ? argv[0] : "quillmoor-launcher");
+  options.settings_file = std::move(start.settings_file);
   qlm::LauncherWindow launcher(std::move(options));
   launcher.Start();
   return Fl::run();

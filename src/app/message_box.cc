@@ -5,12 +5,11 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Return_Button.H>
-#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <string>
 
-#include "app/plain_label.h"
+#include "app/message_text.h"
 
 namespace qlm {
 namespace {
@@ -20,8 +19,13 @@ constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
 constexpr int kTextSize = 12;
-// A left-aligned label keeps this many pixels free beside its text.
-constexpr int kLabelPadding = 6;
+// Lines of text no wider than this read comfortably; a box also takes at
+// most this share of the screen's width.
+constexpr int kComfortableTextWidth = 520;
+constexpr int kMaxScreenPercent = 60;
+// Room left on the screen for the title bar and borders the window manager
+// adds around a box.
+constexpr int kWindowFrameAllowance = 80;
 
 void CloseBox(Fl_Widget* widget, void*) {
   Fl_Window* box = widget->as_window() ? widget->as_window() : widget->window();
@@ -34,22 +38,21 @@ void CloseAndDeleteBox(Fl_Widget* widget, void*) {
   Fl::delete_widget(box);
 }
 
-// Builds a box sized to its text and centred on the screen.
+// Builds a box sized to its text and centred on the screen. The text wraps
+// to a comfortable width and scrolls where the screen is too short for it,
+// so that the box and its OK button always lie on the screen.
 Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
                            MessageIcon icon, Fl_Callback* on_close) {
-  const std::string shown(text);
-  fl_font(FL_HELVETICA, kTextSize);
-  int text_w = 0, text_h = 0;
-  fl_measure(shown.c_str(), text_w, text_h, 0);
-  text_w += kLabelPadding;
+  int screen_x = 0, screen_y = 0, screen_w = 0, screen_h = 0;
+  Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, 0);
   const int icon_w = icon == MessageIcon::kError ? kIconSize + kMargin : 0;
-  const int w =
-      std::max(icon_w + text_w + 2 * kMargin, kButtonWidth + 2 * kMargin);
-  const int body_h =
-      std::max(text_h, icon == MessageIcon::kError ? kIconSize : 0);
-  const int h = kMargin + body_h + kMargin + kButtonHeight + kMargin;
+  const int max_text_w =
+      std::min(kComfortableTextWidth,
+               screen_w * kMaxScreenPercent / 100 - 2 * kMargin - icon_w);
+  const int max_text_h =
+      screen_h - kWindowFrameAllowance - 3 * kMargin - kButtonHeight;
 
-  auto* box = new Fl_Double_Window(w, h);
+  auto* box = new Fl_Double_Window(1, 1);
   box->copy_label(std::string(caption).c_str());
   if (icon == MessageIcon::kError) {
     auto* sign = new Fl_Box(kMargin, kMargin, kIconSize, kIconSize, "X");
@@ -59,20 +62,29 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
     sign->labelfont(FL_HELVETICA_BOLD);
     sign->labelsize(18);
   }
-  auto* message = new Fl_Box(kMargin + icon_w, kMargin, text_w, body_h);
-  message->labeltype(PlainLabel());
-  message->copy_label(shown.c_str());
-  message->labelsize(kTextSize);
-  message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  auto* message = new MessageText(kMargin + icon_w, kMargin, text, max_text_w,
+                                  max_text_h, FL_HELVETICA, kTextSize);
+  const int body_h =
+      std::max(message->h(), icon == MessageIcon::kError ? kIconSize : 0);
+  // A short text stands level with the middle of the sign.
+  message->position(message->x(), kMargin + (body_h - message->h()) / 2);
+  const int w = std::min(
+      std::max(icon_w + message->w() + 2 * kMargin, kButtonWidth + 2 * kMargin),
+      screen_w);
+  const int h = kMargin + body_h + kMargin + kButtonHeight + kMargin;
   auto* ok =
       new Fl_Return_Button((w - kButtonWidth) / 2, h - kMargin - kButtonHeight,
                            kButtonWidth, kButtonHeight, "OK");
   ok->labelsize(kTextSize);
   ok->callback(on_close);
   box->end();
+  // The children stand where they are put; the box takes its size around
+  // them and keeps it.
+  box->resizable(nullptr);
+  box->size(w, h);
   box->callback(on_close);
-  box->position(std::max(0, Fl::x() + (Fl::w() - w) / 2),
-                std::max(0, Fl::y() + (Fl::h() - h) / 2));
+  box->position(screen_x + std::max(0, (screen_w - w) / 2),
+                screen_y + std::max(0, (screen_h - h) / 2));
   return box;
 }
 
@@ -80,11 +92,16 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
 
 void ShowModalMessage(std::string_view caption, std::string_view text,
                       MessageIcon icon) {
+  // The focus goes back where it was, not to the first control of the
+  // window, which is where the toolkit would put it.
+  Fl_Widget* focus = Fl::focus();
+  Fl_Widget_Tracker focus_tracker(focus);
   Fl_Double_Window* box = BuildBox(caption, text, icon, CloseBox);
   box->set_modal();
   box->show();
   while (box->shown()) Fl::wait();
   delete box;
+  if (focus != nullptr && focus_tracker.exists()) focus->take_focus();
 }
 
 Fl_Window* ShowModelessMessage(std::string_view caption,

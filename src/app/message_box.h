@@ -1,5 +1,7 @@
 // The launcher's message boxes: a text, one OK button, a caption and an
-// optional error icon.
+// optional error icon. A box always lies on the screen with its OK button:
+// the text, shown verbatim, wraps to a comfortable width and scrolls when
+// the screen is too short for it.
 #ifndef QLM_APP_MESSAGE_BOX_H_
 #define QLM_APP_MESSAGE_BOX_H_
 

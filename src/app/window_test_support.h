@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/drop_down_list.h"
 #include "app/launcher_window.h"
 
 class Fl_Widget;

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,7 +16,7 @@ namespace qlm {
 
 FileOpener::FileOpener(std::string opener) : opener_(std::move(opener)) {}
 
-void FileOpener::Open(const std::string& path) const {
+void FileOpener::Open(const std::string& path, Done done) const {
   // A path that starts with "-" would read as an option to the opener.
   std::string argument = path;
   if (!argument.empty() && argument.front() == '-') argument.insert(0, "./");
@@ -39,15 +37,22 @@ void FileOpener::Open(const std::string& path) const {
       posix_spawnp(&pid, program.data(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
-    throw std::runtime_error("Unable to open " + path + ": " + opener_ +
-                             " could not be started (" + std::strerror(error) +
-                             ")");
+    done(OpenOutcome::kNotStarted);
+    return;
   }
-  // Reap the opener whenever it ends; the launcher never waits for it.
-  std::thread([pid] {
+  // Reaps the opener whenever it ends, so that no zombie is left, and tells
+  // how it ended: an opener with no program for the file's type exits with
+  // a failure status.
+  std::thread([pid, done = std::move(done)] {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped;
+    while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    // An opener whose end cannot be learnt (only when someone else reaped
+    // it) is given the benefit of the doubt rather than a false complaint.
+    const bool opened =
+        reaped != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    done(opened ? OpenOutcome::kOpened : OpenOutcome::kFailed);
   }).detach();
 }
 

@@ -1,12 +1,16 @@
 #include "platform/file_opener.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,9 +19,12 @@ namespace qlm {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
-// A stand-in opener that records each argument it receives on a line of its
-// own (NUL-separated would hide nothing more: the paths hold no newline).
+// Long enough for any opener of these tests to end on a loaded machine; a
+// guard against hanging, not a measurement.
+constexpr auto kPatience = 30s;
+
 class FileOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,32 +34,39 @@ class FileOpenerTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     log_ = dir_ / "arguments.log";
-    script_ = dir_ / "fake-opener";
-    std::ofstream(script_)
-        << "#!/bin/sh\n"
-        << "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' "
-           "\"$a\"; done; } > '"
-        << log_.string() << ".tmp'\n"
-        << "mv '" << log_.string() << ".tmp' '" << log_.string() << "'\n";
-    fs::permissions(script_, fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The lines the fake opener wrote, once it has written them.
-  std::string WaitForLog() {
-    for (int i = 0; i < 500 && !fs::exists(log_); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream in(log_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  // A stand-in opener running `body` as a shell script.
+  fs::path MakeOpener(const std::string& name, const std::string& body) {
+    const fs::path script = dir_ / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    fs::permissions(script, fs::perms::owner_all);
+    return script;
   }
 
-  fs::path dir_, log_, script_;
+  // Opens `path` with `opener`; the outcome arrives in the returned future.
+  static std::future<OpenOutcome> Open(const fs::path& opener,
+                                       const std::string& path) {
+    auto promise = std::make_shared<std::promise<OpenOutcome>>();
+    std::future<OpenOutcome> outcome = promise->get_future();
+    FileOpener(opener.string()).Open(path, [promise](OpenOutcome result) {
+      promise->set_value(result);
+    });
+    return outcome;
+  }
+
+  fs::path dir_, log_;
 };
 
+// The fake opener records each argument it receives on a line of its own
+// (NUL-separated would hide nothing more: the paths hold no newline).
 TEST_F(FileOpenerTest, HostilePathReachesTheOpenerAsOneUnchangedArgument) {
+  const fs::path opener =
+      MakeOpener("fake-opener",
+                 "{ echo \"$#\"; for a in \"$@\"; do printf "
+                 "'%s\\n' \"$a\"; done; } > '" +
+                     log_.string() + "'\n");
   struct Case {
     std::string path;
     std::string expected_argument;
@@ -68,20 +82,63 @@ TEST_F(FileOpenerTest, HostilePathReachesTheOpenerAsOneUnchangedArgument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     fs::remove(log_);
-    FileOpener(script_.string()).Open(c.path);
-    EXPECT_EQ(WaitForLog(), "1\n" + c.expected_argument + "\n");
+    std::future<OpenOutcome> outcome = Open(opener, c.path);
+    // The outcome comes once the opener has ended, its log written.
+    ASSERT_EQ(outcome.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(outcome.get(), OpenOutcome::kOpened);
+    std::ifstream in(log_);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "1\n" + c.expected_argument + "\n");
   }
   EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
 }
 
-TEST_F(FileOpenerTest, MissingOpenerIsAnErrorNamingThePath) {
-  try {
-    FileOpener((dir_ / "no-such-opener").string()).Open("/x/QLM.ini");
-    FAIL() << "expected an error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("/x/QLM.ini"), std::string::npos)
-        << e.what();
+TEST_F(FileOpenerTest, OutcomeTellsWhetherTheOpenerDidItsWork) {
+  struct Case {
+    const char* what;
+    fs::path opener;
+    OpenOutcome outcome;
+  };
+  const Case cases[] = {
+      {"exits with 0", MakeOpener("succeeds", "exit 0\n"),
+       OpenOutcome::kOpened},
+      {"no program for the file's type", MakeOpener("fails", "exit 1\n"),
+       OpenOutcome::kFailed},
+      {"a tool missing", MakeOpener("lacks-a-tool", "exit 3\n"),
+       OpenOutcome::kFailed},
+      {"killed", MakeOpener("killed", "kill -9 $$\n"), OpenOutcome::kFailed},
+      {"not there", dir_ / "no-such-opener", OpenOutcome::kNotStarted},
+      {"not executable", dir_ / "arguments.log", OpenOutcome::kNotStarted},
+      {"not in PATH", "qlm-no-such-opener-anywhere", OpenOutcome::kNotStarted},
+  };
+  std::ofstream(dir_ / "arguments.log") << "not a program\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::future<OpenOutcome> outcome = Open(c.opener, "/x/QLM.ini");
+    ASSERT_EQ(outcome.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(outcome.get(), c.outcome);
   }
+}
+
+TEST_F(FileOpenerTest, AnOpenerThatCannotStartIsToldBeforeOpenReturns) {
+  std::future<OpenOutcome> outcome = Open(dir_ / "no-such-opener", "/x");
+  EXPECT_EQ(outcome.wait_for(0s), std::future_status::ready);
+}
+
+// xdg-open may wait for the editor it started: Open returns at once and the
+// outcome comes when the opener ends.
+TEST_F(FileOpenerTest, OutcomeComesWhenTheOpenerEndsNotBefore) {
+  const fs::path gate = dir_ / "gate";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  const fs::path opener =
+      MakeOpener("waits", "read line < '" + gate.string() + "'\nexit 1\n");
+  std::future<OpenOutcome> outcome = Open(opener, "/x/QLM.ini");
+  // The opener is still waiting at its gate.
+  EXPECT_EQ(outcome.wait_for(0s), std::future_status::timeout);
+  std::ofstream(gate) << "go\n";
+  ASSERT_EQ(outcome.wait_for(kPatience), std::future_status::ready);
+  EXPECT_EQ(outcome.get(), OpenOutcome::kFailed);
 }
 
 }  // namespace

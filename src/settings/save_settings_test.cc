@@ -234,6 +234,9 @@ TEST_F(SaveSettingsTest, ReadOnlyFileIsNotReplaced) {
     ASSERT_EQ(stat(File1().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
+    // Only root reads a file without read permission; now that its mode has
+    // been checked, its owner may grant that again to compare the content.
+    ASSERT_EQ(chmod(File1().c_str(), mode | S_IRUSR), 0);
     EXPECT_EQ(ReadWholeFile(File1()), kOldText);
     EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
   }

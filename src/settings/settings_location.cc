@@ -2,12 +2,19 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
+#include "settings/file_error.h"
 #include "settings/ini_text.h"
+#include "settings/prefix_discovery.h"
 
 extern char** environ;
 
@@ -49,21 +56,41 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool IsRegularFile(const std::string& path) {
+// The modification time of the regular file at `path` (links followed);
+// nothing when it is no regular file.
+std::optional<timespec> RegularFileTime(const std::string& path) {
   struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return status.st_mtim;
+}
+
+bool IsRegularFile(const std::string& path) {
+  return RegularFileTime(path).has_value();
+}
+
+bool Later(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// $HOME, else the login's home folder from the user database.
+std::optional<std::string> HomeFolder() {
+  if (auto home = PosixEnv("HOME")) return home;
+  passwd entry;
+  passwd* user = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 &&
+      user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0') {
+    return std::string(user->pw_dir);
+  }
+  return std::nullopt;
 }
 
 // The Wine prefix in which the game runs: $WINEPREFIX, else ~/.wine.
 std::optional<std::string> WinePrefix() {
   if (auto prefix = PosixEnv("WINEPREFIX")) return prefix;
-  std::optional<std::string> home = PosixEnv("HOME");
-  if (!home) {
-    if (const passwd* user = getpwuid(geteuid());
-        user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0') {
-      home = user->pw_dir;
-    }
-  }
+  const std::optional<std::string> home = HomeFolder();
   if (!home) return std::nullopt;
   return *home + "/.wine";
 }
@@ -74,18 +101,12 @@ std::optional<std::string> WineProgramData() {
   return *prefix + "/drive_c/ProgramData";
 }
 
-// Wine names the user's folder after the login; prefixes made by Steam hold
-// "steamuser" instead, which is taken when the login's folder is not there.
 std::optional<std::string> WineLocalAppData() {
   const auto prefix = WinePrefix();
   if (!prefix) return std::nullopt;
-  const std::string users = *prefix + "/drive_c/users/";
-  std::optional<std::string> user = PosixEnv("USER");
-  if (!user || !IsFolder(users + *user)) {
-    if (IsFolder(users + "steamuser")) user = "steamuser";
-  }
+  const auto user = PrefixUser(*prefix, PrefixMaker::kPlainWine);
   if (!user) return std::nullopt;
-  return users + *user + "/AppData/Local";
+  return *prefix + "/drive_c/users/" + *user + "/AppData/Local";
 }
 
 // The folder named by `reference` ("%ProgramData%"): the expansion when the
@@ -106,11 +127,99 @@ std::optional<std::string> BaseFolder(std::string_view reference,
 
 std::optional<SettingsCandidate> Candidate(std::optional<std::string> base,
                                            std::string_view tail) {
-  if (!base) return std::nullopt;
+  if (!base || !base->starts_with('/')) return std::nullopt;
   SettingsCandidate candidate;
   candidate.folder = *base + std::string(tail);
   candidate.file = candidate.folder + "/" + std::string(kFileName);
   return candidate;
+}
+
+// The one place the environment names, as the launcher has always read it.
+CandidatePair EnvironmentPlace() {
+  return {
+      Candidate(BaseFolder("%ProgramData%", WineProgramData), kProgramDataTail),
+      Candidate(BaseFolder("%LocalAppData%", WineLocalAppData),
+                kLocalAppDataTail)};
+}
+
+// Discovery stands in only where nothing in the environment says where the
+// game runs.
+bool EnvironmentNamesThePlace() {
+  return LookUpEnv("ProgramData") || LookUpEnv("LocalAppData") ||
+         PosixEnv("WINEPREFIX");
+}
+
+// One place looked in, and the prefix it lies in when it was discovered.
+struct Place {
+  CandidatePair candidates;
+  std::optional<FoundPrefix> prefix;
+};
+
+CandidatePair PrefixCandidates(const FoundPrefix& prefix) {
+  std::optional<std::string> local_app_data;
+  if (const auto user = PrefixUser(prefix.path, prefix.maker)) {
+    local_app_data = prefix.path + "/drive_c/users/" + *user + "/AppData/Local";
+  }
+  return {Candidate(prefix.path + "/drive_c/ProgramData", kProgramDataTail),
+          Candidate(local_app_data, kLocalAppDataTail)};
+}
+
+std::vector<Place> Places() {
+  if (EnvironmentNamesThePlace()) return {{EnvironmentPlace(), std::nullopt}};
+  const std::optional<std::string> home = HomeFolder();
+  if (!home) return {{EnvironmentPlace(), std::nullopt}};
+  std::vector<Place> places;
+  for (const FoundPrefix& prefix : DiscoverWinePrefixes(*home)) {
+    places.push_back(Place{PrefixCandidates(prefix), prefix});
+  }
+  return places;
+}
+
+// The file start-up reads, offered the places one by one: in each place
+// its first candidate that is a regular file; of those the one modified
+// last, the earlier place on a tie.
+class LatestFile {
+ public:
+  void Offer(const CandidatePair& place) {
+    for (const auto& candidate : place) {
+      if (!candidate) continue;
+      const std::optional<timespec> time = RegularFileTime(candidate->file);
+      if (!time) continue;
+      if (chosen_.empty() || Later(*time, chosen_time_)) {
+        chosen_ = candidate->file;
+        chosen_time_ = *time;
+      }
+      return;  // within a place the first file counts, as it always has
+    }
+  }
+  const std::string& chosen() const { return chosen_; }
+
+ private:
+  std::string chosen_;
+  timespec chosen_time_{};
+};
+
+std::string ChooseAmong(const std::vector<Place>& places) {
+  LatestFile latest;
+  for (const Place& place : places) latest.Offer(place.candidates);
+  return latest.chosen();
+}
+
+CandidatePair FirstSavePlace(const std::vector<Place>& places) {
+  if (EnvironmentNamesThePlace()) return places.front().candidates;
+  const CandidatePair* holder = nullptr;
+  int holders = 0;
+  for (const Place& place : places) {
+    const auto& local = place.candidates[1];
+    if (local && IsFolder(local->folder)) {
+      holder = &place.candidates;
+      ++holders;
+    }
+  }
+  // With the game's folder in one prefix only, that is where it runs; with
+  // several or none, nothing tells, and the file goes where it always went.
+  if (holders == 1) return *holder;
+  return EnvironmentPlace();
 }
 
 }  // namespace
@@ -139,23 +248,104 @@ std::string ExpandEnvVars(std::string_view text) {
   return expanded;
 }
 
-std::array<std::optional<SettingsCandidate>, 2> SettingsCandidates() {
-  return {
-      Candidate(BaseFolder("%ProgramData%", WineProgramData), kProgramDataTail),
-      Candidate(BaseFolder("%LocalAppData%", WineLocalAppData),
-                kLocalAppDataTail)};
+std::vector<CandidatePair> SettingsPlaces() {
+  std::vector<CandidatePair> pairs;
+  for (Place& place : Places()) pairs.push_back(std::move(place.candidates));
+  return pairs;
 }
 
-SettingsLocation ChooseSettingsLocation() {
+CandidatePair SettingsCandidates() { return FirstSavePlace(Places()); }
+
+SettingsLocation ChooseSettingsLocation(std::string_view settings_file) {
   SettingsLocation location;
-  for (const auto& candidate : SettingsCandidates()) {
-    if (candidate && IsRegularFile(candidate->file)) {
-      location.path = candidate->file;
-      return location;
+  if (!settings_file.empty()) {
+    location.path = settings_file;
+    location.missing = !IsRegularFile(location.path);
+    return location;
+  }
+  LatestFile latest;
+  const std::optional<std::string> home = HomeFolder();
+  if (EnvironmentNamesThePlace() || !home) {
+    latest.Offer(EnvironmentPlace());
+  } else {
+    // Each prefix's candidates are made, looked at and dropped in turn:
+    // hundreds of them held at once would cost start-up fresh memory, which
+    // is slow to come by.
+    for (const FoundPrefix& prefix : DiscoverWinePrefixes(*home)) {
+      latest.Offer(PrefixCandidates(prefix));
     }
   }
-  location.missing = true;
+  location.path = latest.chosen();
+  location.missing = location.path.empty();
   return location;
+}
+
+std::string CheckSettingsFile(std::string_view path) {
+  std::string file(path);
+  if (file.empty()) throw FileError("No settings file named");
+  if (!file.starts_with('/')) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error) {
+      throw FileError("Cannot use " + file +
+                      ": the working folder is unknown: " + error.message());
+    }
+    file = (folder / file).string();
+  }
+  struct stat status;
+  if (stat(file.c_str(), &status) == 0) {
+    if (S_ISREG(status.st_mode)) return file;
+    throw FileError("Cannot use " + file + ": it is " +
+                    (S_ISDIR(status.st_mode) ? "a folder" : "no regular file"));
+  }
+  const int file_error = errno;
+  if (file_error != ENOENT && file_error != ENOTDIR) {
+    throw FileError("Cannot use " + file + ": " + std::strerror(file_error));
+  }
+  // The first save creates the file, but not the folders above it: a
+  // mistyped folder would otherwise grow a tree no game reads.
+  const std::size_t slash = file.find_last_of('/');
+  const std::string folder = slash == 0 ? "/" : file.substr(0, slash);
+  if (stat(folder.c_str(), &status) != 0) {
+    const int folder_error = errno;
+    throw FileError("Cannot use " + file + ": the folder " + folder +
+                    (folder_error == ENOENT
+                         ? " does not exist"
+                         : ": " + std::string(std::strerror(folder_error))));
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    throw FileError("Cannot use " + file + ": " + folder + " is no folder");
+  }
+  return file;
+}
+
+SettingsSearch DescribeSettingsSearch() {
+  const std::vector<Place> places = Places();
+  SettingsSearch search;
+  for (const Place& place : places) {
+    // Steam's game folders are taken unseen at start-up; a player reading
+    // the list is shown only the prefixes that are there.
+    if (place.prefix && place.prefix->maker == PrefixMaker::kSteam &&
+        !IsFolder(place.prefix->path)) {
+      continue;
+    }
+    for (const auto& candidate : place.candidates) {
+      if (!candidate) continue;
+      search.candidates.push_back(
+          {candidate->file, IsRegularFile(candidate->file)});
+    }
+  }
+  search.chosen = ChooseAmong(places);
+  search.first_save_pair = FirstSavePlace(places);
+  if (search.chosen.empty()) {
+    for (const auto& candidate : search.first_save_pair) {
+      if (candidate && IsFolder(candidate->folder)) {
+        search.first_save = candidate->file;
+        break;
+      }
+    }
+  }
+  return search;
 }
 
 }  // namespace qlm

@@ -1,6 +1,8 @@
 #include "settings/settings_location.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "settings/fake_home_test_support.h"
+#include "settings/file_error.h"
+#include "settings/settings_saver.h"
 #include "settings/settings_test_support.h"
 
 namespace qlm {
@@ -204,6 +209,263 @@ TEST_F(LocationTest, ChoosesTheFirstCandidateThatIsAFile) {
     EXPECT_EQ(location.path, c.chosen);
     EXPECT_EQ(location.missing, c.chosen.empty());
   }
+}
+
+// Start-up and the first save where the environment names no folder: the
+// prefixes of a player's home.
+class DiscoveredLocationTest : public ::testing::Test {
+ protected:
+  using FakeHome = settings_test::FakeHome;
+
+  static std::string ProgramDataFile(const std::string& prefix) {
+    return FakeHome::ProgramDataFile(prefix);
+  }
+  static std::string LocalFile(const std::string& prefix,
+                               std::string_view user = FakeHome::kUser) {
+    return FakeHome::LocalAppDataFile(prefix, user);
+  }
+  static std::string SteamFile(const std::string& prefix) {
+    return LocalFile(prefix, "steamuser");
+  }
+  void Put(const std::string& file, std::int64_t mtime) {
+    home_.PutSettingsFile(file, mtime);
+  }
+
+  FakeHome home_;
+  const FakeHome::Prefixes p_ = home_.MakeOneOfEach();
+};
+
+TEST_F(DiscoveredLocationTest, StartUpReadsTheFileTheGameWroteLast) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string chosen;  // empty: no file
+  };
+  const Case cases[] = {
+      {"none anywhere", [] {}, ""},
+      {"only in the second Steam library",
+       [&] { Put(SteamFile(p_.second_library), 100); },
+       SteamFile(p_.second_library)},
+      {"only in ~/.wine, as before", [&] { Put(LocalFile(p_.wine), 100); },
+       LocalFile(p_.wine)},
+      {"in several: the latest",
+       [&] {
+         Put(SteamFile(p_.steam), 100);
+         Put(LocalFile(p_.lutris), 300);
+         Put(LocalFile(p_.bottle), 400);
+         Put(ProgramDataFile(p_.flatpak_steam), 200);
+         Put(LocalFile(p_.wine), 350);
+       },
+       LocalFile(p_.bottle)},
+      {"Heroic's, run with Proton",
+       [&] {
+         Put(SteamFile(p_.heroic), 500);
+         Put(LocalFile(p_.wine), 100);
+       },
+       SteamFile(p_.heroic)},
+      {"a tie goes to the place looked at first",
+       [&] {
+         Put(LocalFile(p_.bottle), 200);
+         Put(SteamFile(p_.flatpak_steam), 200);
+         Put(LocalFile(p_.lutris), 100);
+       },
+       SteamFile(p_.flatpak_steam)},
+      {"within a prefix its first file counts, with its own time",
+       [&] {
+         Put(ProgramDataFile(p_.steam), 100);
+         Put(SteamFile(p_.steam), 900);
+         Put(LocalFile(p_.lutris), 500);
+       },
+       LocalFile(p_.lutris)},
+      {"a folder named QLM.ini is no file",
+       [&] {
+         home_.MakeFolder(SteamFile(p_.steam));
+         Put(LocalFile(p_.wine), 100);
+       },
+       LocalFile(p_.wine)},
+      {"a file in another user's folder is not the game's",
+       [&] { Put(LocalFile(p_.wine, "someone"), 100); }, ""},
+  };
+  const std::vector<std::string> prefixes = {
+      p_.steam,  p_.second_library, p_.flatpak_steam, p_.lutris,
+      p_.heroic, p_.bottle,         p_.wine};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& prefix : prefixes) {
+      fs::remove_all(prefix + "/drive_c/ProgramData");
+      for (const auto& user :
+           fs::directory_iterator(prefix + "/drive_c/users")) {
+        fs::remove_all(user.path() / "AppData");
+      }
+    }
+    c.arrange();
+    const SettingsLocation location = ChooseSettingsLocation();
+    EXPECT_EQ(location.path, c.chosen);
+    EXPECT_EQ(location.missing, c.chosen.empty());
+  }
+}
+
+TEST_F(DiscoveredLocationTest, FirstSaveGoesWhereTheGameRuns) {
+  auto make_game_folder = [&](const std::string& file) {
+    home_.MakeFolder(fs::path(file).parent_path());
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string created;  // empty: the save fails
+  };
+  const Case cases[] = {
+      {"the game's folder in one Steam prefix only",
+       [&] { make_game_folder(SteamFile(p_.second_library)); },
+       SteamFile(p_.second_library)},
+      {"in Heroic's prefix only, run with Proton",
+       [&] { make_game_folder(SteamFile(p_.heroic)); }, SteamFile(p_.heroic)},
+      {"in one prefix, whose program data folder comes first",
+       [&] {
+         make_game_folder(LocalFile(p_.bottle));
+         make_game_folder(ProgramDataFile(p_.bottle));
+       },
+       ProgramDataFile(p_.bottle)},
+      {"in two prefixes: ~/.wine, as before",
+       [&] {
+         make_game_folder(SteamFile(p_.steam));
+         make_game_folder(LocalFile(p_.lutris));
+         make_game_folder(ProgramDataFile(p_.wine));
+       },
+       ProgramDataFile(p_.wine)},
+      {"only a program data folder elsewhere: ~/.wine",
+       [&] {
+         make_game_folder(ProgramDataFile(p_.steam));
+         make_game_folder(LocalFile(p_.wine));
+       },
+       LocalFile(p_.wine)},
+      {"in none, and ~/.wine has neither folder", [] {}, ""},
+  };
+  const std::vector<std::string> prefixes = {
+      p_.steam,  p_.second_library, p_.flatpak_steam, p_.lutris,
+      p_.heroic, p_.bottle,         p_.wine};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& prefix : prefixes) {
+      fs::remove_all(prefix + "/drive_c/ProgramData");
+      for (const auto& user :
+           fs::directory_iterator(prefix + "/drive_c/users")) {
+        fs::remove_all(user.path() / "AppData");
+      }
+    }
+    c.arrange();
+    SettingsLocation location = ChooseSettingsLocation();
+    ASSERT_TRUE(location.missing);
+    if (c.created.empty()) {
+      try {
+        SaveSettings(settings_test::StartUpValues(), location);
+        ADD_FAILURE() << "saved to " << location.path;
+      } catch (const FileError& error) {
+        EXPECT_EQ(
+            std::string(error.what()),
+            "Cannot create file QLM.ini: neither the folder " +
+                fs::path(ProgramDataFile(p_.wine)).parent_path().string() +
+                " nor the folder " +
+                fs::path(LocalFile(p_.wine)).parent_path().string() +
+                " exists");
+      }
+      continue;
+    }
+    SaveSettings(settings_test::StartUpValues(), location);
+    EXPECT_EQ(location.path, c.created);
+    EXPECT_EQ(settings_test::ReadWholeFile(c.created),
+              settings_test::kFirstSaveText);
+    // The next start finds what was saved.
+    EXPECT_EQ(ChooseSettingsLocation().path, c.created);
+  }
+}
+
+TEST_F(DiscoveredLocationTest, TheEnvironmentStillDecidesWhenItNamesAPlace) {
+  Put(SteamFile(p_.steam), 900);
+  const std::string prefix =
+      home_.MakePrefix(home_.root() + "/chosen", {"player"});
+  const std::string env = home_.root() + "/env";
+  struct Case {
+    const char* what;
+    const char* variable;
+    std::string value;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {"WINEPREFIX: only that prefix", "WINEPREFIX", prefix, ""},
+      {"ProgramData", "PROGRAMDATA", env, ""},
+      {"LocalAppData, even empty", "localappdata", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv(c.variable, c.value.c_str(), 1);
+    EXPECT_EQ(ChooseSettingsLocation().path, c.chosen);
+    EXPECT_THAT(SettingsPlaces(), ::testing::SizeIs(1));
+    unsetenv(c.variable);
+  }
+  // An empty WINEPREFIX is no prefix: discovery again.
+  setenv("WINEPREFIX", "", 1);
+  EXPECT_EQ(ChooseSettingsLocation().path, SteamFile(p_.steam));
+  unsetenv("WINEPREFIX");
+  // With a file in the named prefix, that one, older or not.
+  Put(LocalFile(prefix), 100);
+  setenv("WINEPREFIX", prefix.c_str(), 1);
+  EXPECT_EQ(ChooseSettingsLocation().path, LocalFile(prefix));
+  unsetenv("WINEPREFIX");
+}
+
+TEST_F(DiscoveredLocationTest, TheNamedFileIsUsedAndCreatedWhereItIsNamed) {
+  Put(SteamFile(p_.steam), 900);
+  const std::string named = home_.root() + "/mine/QLM.ini";
+  home_.MakeFolder(home_.root() + "/mine");
+  SettingsLocation location = ChooseSettingsLocation(named);
+  EXPECT_EQ(location.path, named);
+  EXPECT_TRUE(location.missing);
+  SaveSettings(settings_test::StartUpValues(), location);
+  EXPECT_EQ(settings_test::ReadWholeFile(named), settings_test::kFirstSaveText);
+  location = ChooseSettingsLocation(named);
+  EXPECT_EQ(location.path, named);
+  EXPECT_FALSE(location.missing);
+}
+
+TEST_F(DiscoveredLocationTest, ChecksTheNamedFile) {
+  const std::string root = home_.root();
+  home_.Write(root + "/present.ini", "[Video]\r\n");
+  home_.MakeFolder(root + "/folder.ini");
+  home_.Write(root + "/plain-file", "");
+  fs::create_symlink(root + "/present.ini", root + "/link.ini");
+  struct Case {
+    std::string named;
+    std::string checked;  // empty: an error
+    std::string error;
+  };
+  const Case cases[] = {
+      {root + "/present.ini", root + "/present.ini", ""},
+      {root + "/link.ini", root + "/link.ini", ""},
+      {root + "/new.ini", root + "/new.ini", ""},
+      {"relative/new.ini", root + "/relative/new.ini", ""},
+      {root + "/folder.ini", "",
+       "Cannot use " + root + "/folder.ini: it is a folder"},
+      {root + "/missing/QLM.ini", "",
+       "Cannot use " + root + "/missing/QLM.ini: the folder " + root +
+           "/missing does not exist"},
+      {root + "/plain-file/QLM.ini", "",
+       "Cannot use " + root + "/plain-file/QLM.ini: " + root +
+           "/plain-file is no folder"},
+  };
+  home_.MakeFolder(root + "/relative");
+  const fs::path old_folder = fs::current_path();
+  fs::current_path(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    try {
+      EXPECT_EQ(CheckSettingsFile(c.named), c.checked);
+      EXPECT_TRUE(c.error.empty());
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+  }
+  fs::current_path(old_folder);
 }
 
 }  // namespace

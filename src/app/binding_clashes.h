@@ -1,0 +1,20 @@
+// Which binding slots share their binding with another slot, so that the
+// window can show both: a player rarely means two actions on one key.
+#ifndef QLM_APP_BINDING_CLASHES_H_
+#define QLM_APP_BINDING_CLASHES_H_
+
+#include <array>
+#include <string>
+
+#include "settings/binding_slots.h"
+
+namespace qlm {
+
+// For each slot, whether another slot holds the same binding. An empty
+// binding and the design text "..." bind nothing, so they never clash.
+std::array<bool, kSlotCount> ClashingSlots(
+    const std::array<std::string, kSlotCount>& bindings);
+
+}  // namespace qlm
+
+#endif  // QLM_APP_BINDING_CLASHES_H_

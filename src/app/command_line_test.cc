@@ -1,0 +1,246 @@
+#include "app/command_line.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "settings/fake_home_test_support.h"
+
+namespace qlm {
+namespace {
+
+namespace fs = std::filesystem;
+using settings_test::FakeHome;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    CommandAction action;
+    std::string settings_file;
+    std::string error;
+  };
+  using A = CommandAction;
+  const Case cases[] = {
+      {{}, A::kStartWindow, "", ""},
+      {{"--settings-file", "/a/QLM.ini"}, A::kStartWindow, "/a/QLM.ini", ""},
+      {{"--settings-file", "-odd name"}, A::kStartWindow, "-odd name", ""},
+      {{"--settings-file", "--help"}, A::kStartWindow, "--help", ""},
+      {{"--settings-file=rel/QLM.ini"}, A::kStartWindow, "rel/QLM.ini", ""},
+      {{"--settings-file=a=b"}, A::kStartWindow, "a=b", ""},
+      {{"--list-settings-files"}, A::kListSettingsFiles, "", ""},
+      {{"--help"}, A::kHelp, "", ""},
+      {{"-h"}, A::kHelp, "", ""},
+      {{"--version"}, A::kVersion, "", ""},
+      {{"--settings-file"},
+       A::kUsageError,
+       "",
+       "option '--settings-file' needs a file"},
+      {{"--settings-file", ""},
+       A::kUsageError,
+       "",
+       "option '--settings-file' needs a file"},
+      {{"--settings-file="},
+       A::kUsageError,
+       "",
+       "option '--settings-file' needs a file"},
+      {{"--settings-file", "a", "b"},
+       A::kUsageError,
+       "",
+       "unexpected argument 'b'"},
+      {{"--help", "--version"},
+       A::kUsageError,
+       "",
+       "unexpected argument '--version'"},
+      {{"--list-settings-files", "x"},
+       A::kUsageError,
+       "",
+       "unexpected argument 'x'"},
+      {{"--settings"}, A::kUsageError, "", "unknown option '--settings'"},
+      {{"--settings-files=x"},
+       A::kUsageError,
+       "",
+       "unknown option '--settings-files=x'"},
+      {{"--HELP"}, A::kUsageError, "", "unknown option '--HELP'"},
+      {{"-display", ":1"}, A::kUsageError, "", "unknown option '-display'"},
+      {{"-"}, A::kUsageError, "", "unknown option '-'"},
+      {{"QLM.ini"}, A::kUsageError, "", "unexpected argument 'QLM.ini'"},
+      {{""}, A::kUsageError, "", "unexpected argument ''"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (std::string_view argument : c.arguments) {
+      trace += "[" + std::string(argument) + "]";
+    }
+    SCOPED_TRACE(trace);
+    const CommandLine command = ParseCommandLine(c.arguments);
+    EXPECT_EQ(command.action, c.action);
+    EXPECT_EQ(command.settings_file, c.settings_file);
+    EXPECT_EQ(command.error, c.error);
+  }
+}
+
+// Runs DecideStart on `arguments` after a program name.
+StartDecision Decide(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "/usr/bin/quillmoor-launcher");
+  return DecideStart(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
+  FakeHome home;
+  const std::string folder = home.MakeFolder(home.root() + "/mine");
+  const std::string named = folder + "/QLM.ini";
+  const std::string usage =
+      "Usage: quillmoor-launcher [--settings-file FILE | "
+      "--list-settings-files | --help | --version]\n"
+      "Try 'quillmoor-launcher --help' for more.\n";
+  struct Case {
+    std::vector<const char*> arguments;
+    std::optional<int> exit_status;
+    std::string settings_file, out, err;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, "", "", ""},
+      {{"--settings-file", named.c_str()}, std::nullopt, named, "", ""},
+      {{"--version"},
+       0,
+       "",
+       "quillmoor-launcher " QLM_PROJECT_VERSION "\n",
+       ""},
+      {{"--bogus"},
+       2,
+       "",
+       "",
+       "quillmoor-launcher: unknown option '--bogus'\n" + usage},
+      {{"--settings-file"},
+       2,
+       "",
+       "",
+       "quillmoor-launcher: option '--settings-file' needs a file\n" + usage},
+      {{"--settings-file", "/nowhere/at/all/QLM.ini"},
+       1,
+       "",
+       "",
+       "quillmoor-launcher: Cannot use /nowhere/at/all/QLM.ini: the folder "
+       "/nowhere/at/all does not exist\n"},
+      {{"--settings-file", folder.c_str()},
+       1,
+       "",
+       "",
+       "quillmoor-launcher: Cannot use " + folder + ": it is a folder\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "no argument" : c.arguments[0]);
+    const StartDecision outcome = Decide(c.arguments);
+    EXPECT_EQ(outcome.exit_status, c.exit_status);
+    EXPECT_EQ(outcome.settings_file, c.settings_file);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+  }
+
+  const StartDecision help = Decide({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_THAT(help.out, StartsWith("Usage: quillmoor-launcher [OPTION]\n"));
+  for (const char* option : {"--settings-file FILE", "--list-settings-files",
+                             "--help", "--version", "Steam", "~/.wine"}) {
+    EXPECT_THAT(help.out, HasSubstr(option));
+  }
+  EXPECT_EQ(help.err, "");
+}
+
+// What --list-settings-files prints for a player's home.
+class ListSettingsFilesTest : public ::testing::Test {
+ protected:
+  std::string List() {
+    const StartDecision outcome = Decide({"--list-settings-files"});
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.err, "");
+    return outcome.out;
+  }
+  // The lines for one prefix: its two candidates with their marks.
+  static std::string Lines(const std::string& prefix, std::string_view user,
+                           std::string_view program_data,
+                           std::string_view local) {
+    return std::string(program_data) + FakeHome::ProgramDataFile(prefix) +
+           "\n" + std::string(local) +
+           FakeHome::LocalAppDataFile(prefix, user) + "\n";
+  }
+
+  FakeHome home_;
+  const FakeHome::Prefixes p_ = home_.MakeOneOfEach();
+};
+
+constexpr std::string_view kAbsent = "  absent ";
+constexpr std::string_view kFound = "  found  ";
+constexpr std::string_view kUsed = "* found  ";
+constexpr std::string_view kCreated = "+ absent ";
+
+TEST_F(ListSettingsFilesTest, MarksTheFileTheLauncherUses) {
+  // A game folder of Steam's without a prefix in it is none to list.
+  home_.MakeFolder(home_.Home(".local/share/Steam/steamapps/compatdata/1"));
+  home_.PutSettingsFile(FakeHome::LocalAppDataFile(p_.steam, "steamuser"), 100);
+  home_.PutSettingsFile(FakeHome::ProgramDataFile(p_.lutris), 300);
+  home_.PutSettingsFile(FakeHome::LocalAppDataFile(p_.wine, "player"), 200);
+  EXPECT_EQ(List(),
+            "Where QLM.ini is looked for, in order:\n" +
+                Lines(p_.steam, "steamuser", kAbsent, kFound) +
+                Lines(p_.second_library, "steamuser", kAbsent, kAbsent) +
+                Lines(p_.flatpak_steam, "steamuser", kAbsent, kAbsent) +
+                Lines(p_.lutris, "player", kUsed, kAbsent) +
+                Lines(p_.heroic, "steamuser", kAbsent, kAbsent) +
+                Lines(p_.bottle, "player", kAbsent, kAbsent) +
+                Lines(p_.wine, "player", kAbsent, kFound) +
+                "* the file the launcher uses: of those found, the one "
+                "modified last\n");
+}
+
+TEST_F(ListSettingsFilesTest, WithoutAFileMarksTheOneTheFirstSaveCreates) {
+  const std::string head = "Where QLM.ini is looked for, in order:\n";
+  const std::string others =
+      Lines(p_.second_library, "steamuser", kAbsent, kAbsent) +
+      Lines(p_.flatpak_steam, "steamuser", kAbsent, kAbsent) +
+      Lines(p_.lutris, "player", kAbsent, kAbsent) +
+      Lines(p_.heroic, "steamuser", kAbsent, kAbsent) +
+      Lines(p_.bottle, "player", kAbsent, kAbsent);
+
+  // Nowhere for it yet.
+  EXPECT_EQ(
+      List(),
+      head + Lines(p_.steam, "steamuser", kAbsent, kAbsent) + others +
+          Lines(p_.wine, "player", kAbsent, kAbsent) +
+          "No settings file found, and the first \"Save options\" "
+          "cannot create one: neither the folder " +
+          fs::path(FakeHome::ProgramDataFile(p_.wine)).parent_path().string() +
+          " nor the folder " +
+          fs::path(FakeHome::LocalAppDataFile(p_.wine, "player"))
+              .parent_path()
+              .string() +
+          " exists\n");
+
+  // The game's folder in one Steam prefix: there.
+  home_.MakeFolder(fs::path(FakeHome::LocalAppDataFile(p_.steam, "steamuser"))
+                       .parent_path());
+  EXPECT_EQ(List(), head + Lines(p_.steam, "steamuser", kAbsent, kCreated) +
+                        others + Lines(p_.wine, "player", kAbsent, kAbsent) +
+                        "No settings file found. + the file the first \"Save "
+                        "options\" creates\n");
+}
+
+TEST_F(ListSettingsFilesTest, ListsOnlyThePlaceTheEnvironmentNames) {
+  home_.PutSettingsFile(FakeHome::LocalAppDataFile(p_.steam, "steamuser"), 100);
+  const std::string prefix =
+      home_.MakePrefix(home_.root() + "/own", {"player"});
+  home_.MakeFolder(fs::path(FakeHome::ProgramDataFile(prefix)).parent_path());
+  setenv("WINEPREFIX", prefix.c_str(), 1);
+  EXPECT_EQ(List(), "Where QLM.ini is looked for, in order:\n" +
+                        Lines(prefix, "player", kCreated, kAbsent) +
+                        "No settings file found. + the file the first \"Save "
+                        "options\" creates\n");
+}
+
+}  // namespace
+}  // namespace qlm

@@ -1,0 +1,56 @@
+// Where Linux players keep the game: the Wine prefixes that Steam (Proton),
+// Lutris, Heroic and Bottles make below a home folder, and ~/.wine, in the
+// order the launcher looks at them, each with the Windows user it runs as.
+#ifndef QLM_SETTINGS_PREFIX_DISCOVERY_H_
+#define QLM_SETTINGS_PREFIX_DISCOVERY_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qlm {
+
+// Who made a prefix, which decides the user folder the game writes to.
+enum class PrefixMaker {
+  kSteam,         // a Proton prefix of a Steam library
+  kGameLauncher,  // Lutris, Heroic or Bottles
+  kPlainWine,     // $WINEPREFIX or ~/.wine, made by the player
+};
+
+struct FoundPrefix {
+  std::string path;
+  PrefixMaker maker;
+};
+
+// The prefixes below `home`, in this order:
+// - each steamapps/compatdata/*/pfx of each library of each Steam
+//   installation (native, Debian's, Flatpak's, Snap's); an installation's
+//   libraries are itself, then those its steamapps/libraryfolders.vdf lists.
+//   Each game folder there counts, without a look into it for its pfx (which
+//   would cost a system call per game), so such a prefix may not exist;
+// - the prefix of each Lutris game (games/*.yml under ~/.config/lutris and
+//   ~/.local/share/lutris);
+// - the prefix of each Heroic game (GamesConfig/*.json, native and Flatpak),
+//   then the prefixes in ~/Games/Heroic/Prefixes and one level below it;
+// - each of Bottles' bottles (native and Flatpak);
+// - ~/.wine, even when it does not exist, since a first save falls back on it.
+// Folders within one folder come in name order (names that are numbers
+// first, by value). A folder reached twice, through links or two lists,
+// counts once, at its first place.
+// Whatever cannot be read is skipped without a word: a malformed or
+// oversized config file, something that is not what its name says, an
+// unreadable folder, a link loop. Never throws (except for lack of memory).
+std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string& home);
+
+// The folder name below `prefix`/drive_c/users that the game writes to, by
+// who made the prefix: "steamuser" in Steam's; in a plain prefix $USER, or
+// "steamuser" when only that folder exists (nothing when neither is known);
+// in a game launcher's $USER when its folder exists, else the first folder
+// other than Public, one holding the game's own folder (AppData/Local/QLM)
+// first, else $USER.
+std::optional<std::string> PrefixUser(const std::string& prefix,
+                                      PrefixMaker maker);
+
+}  // namespace qlm
+
+#endif  // QLM_SETTINGS_PREFIX_DISCOVERY_H_

@@ -1,0 +1,35 @@
+#include "settings/steam_library_folders.h"
+
+#include <algorithm>
+
+#include "settings/vdf_reader.h"
+
+namespace qlm {
+namespace {
+
+bool IsNumber(std::string_view key) {
+  return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> SteamLibraryFolders(std::string_view vdf_text) {
+  const VdfNode root = ParseVdf(vdf_text);
+  std::vector<std::string> folders;
+  const VdfNode* list = root.Find("libraryfolders");
+  if (list == nullptr || !list->is_object) return folders;
+  for (const VdfEntry& entry : list->entries) {
+    if (!IsNumber(entry.key)) continue;
+    const VdfNode* path = &entry.value;
+    if (path->is_object) path = path->Find("path");
+    if (path == nullptr || path->is_object) continue;
+    // A relative path would be taken from the launcher's working folder.
+    if (!path->text.starts_with('/')) continue;
+    folders.push_back(path->text);
+  }
+  return folders;
+}
+
+}  // namespace qlm

@@ -1,0 +1,22 @@
+// Which Steam libraries a Steam installation's steamapps/libraryfolders.vdf
+// lists, in its current form and in the older one.
+#ifndef QLM_SETTINGS_STEAM_LIBRARY_FOLDERS_H_
+#define QLM_SETTINGS_STEAM_LIBRARY_FOLDERS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qlm {
+
+// The library folders listed in the text of a libraryfolders.vdf, in file
+// order. Both forms are read: the current one, where each numbered entry of
+// "libraryfolders" is an object with a "path", and the older one, where each
+// numbered entry of "LibraryFolders" is the path itself (beside entries such
+// as "TimeNextStatsReport", which are no libraries). Paths that are not
+// absolute are left out. Throws VdfError for text that is no valid VDF.
+std::vector<std::string> SteamLibraryFolders(std::string_view vdf_text);
+
+}  // namespace qlm
+
+#endif  // QLM_SETTINGS_STEAM_LIBRARY_FOLDERS_H_
