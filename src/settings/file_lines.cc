@@ -35,6 +35,16 @@ std::size_t CompleteLinesEnd(const char* buffer, std::size_t size,
 
 }  // namespace
 
+std::string VisitFileBytes(std::string_view bytes, LineVisitor& visitor) {
+  if (DetectEncoding(bytes) == TextEncoding::kBytes) {
+    VisitLines(bytes, visitor);
+    return {};
+  }
+  Utf16File file = DecodeUtf16File(bytes);
+  VisitLines(file.text, visitor);
+  return std::move(file.stray_byte);
+}
+
 FileLineSource::FileLineSource(const std::string& path) : path_(path) {
   // Non-blocking, so that a FIFO put where the file was cannot hang us; the
   // flag changes nothing for a regular file.
@@ -72,9 +82,7 @@ void FileLineSource::VisitUtf16(LineVisitor& visitor) {
     if (got == 0) break;
     bytes.append(piece, static_cast<std::size_t>(got));
   }
-  Utf16File file = DecodeUtf16File(bytes);
-  stray_byte_ = std::move(file.stray_byte);
-  VisitLines(file.text, visitor);
+  stray_byte_ = VisitFileBytes(bytes, visitor);
 }
 
 void FileLineSource::Visit(LineVisitor& visitor) {

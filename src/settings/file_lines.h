@@ -5,11 +5,18 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "settings/ini_text.h"
 #include "settings/text_encoding.h"
 
 namespace qlm {
+
+// Hands the lines of a whole file's bytes to `visitor` in the file's
+// encoding: byte text as VisitLines does, a UTF-16 file (DetectEncoding) as
+// the lines of its text in UTF-8. Returns the odd last byte of a UTF-16 file
+// (Utf16File), which belongs to no line, else the empty text.
+std::string VisitFileBytes(std::string_view bytes, LineVisitor& visitor);
 
 class FileLineSource {
  public:
@@ -22,12 +29,12 @@ class FileLineSource {
   ~FileLineSource();
 
   // Reads the file from start to end once, handing its byte-order mark and
-  // lines to `visitor` exactly as VisitLines does for the same bytes.
+  // lines to `visitor` exactly as VisitFileBytes does for the same bytes.
   // Throws FileError "Cannot open file <path>" when reading fails.
   void Visit(LineVisitor& visitor);
 
   // How the file holds its text, told by its first bytes. A UTF-16 file is
-  // read whole by Visit and handed over as UTF-8 lines.
+  // read whole by Visit.
   TextEncoding encoding() const { return encoding_; }
   // The odd last byte of a UTF-16 file, once Visit has read it (Utf16File).
   const std::string& stray_byte() const { return stray_byte_; }

@@ -186,18 +186,4 @@ void IniEditor::AddMissingWrites(int section) {
   remaining_[section] = 0;
 }
 
-std::string ApplyIniWrites(std::string_view text,
-                           std::span<const IniSectionWrites> sections,
-                           LinePredicate drop_line) {
-  std::string result;
-  // Room for the text and for a few line ends that grow from one byte to
-  // two; a text with many short LF-ended lines grows the string once more.
-  result.reserve(text.size() + text.size() / 8 + 1024);
-  StringSink sink(result);
-  IniEditor editor(sections, drop_line, sink);
-  VisitLines(text, editor);
-  editor.Finish();
-  return result;
-}
-
 }  // namespace qlm

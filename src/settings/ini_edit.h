@@ -94,11 +94,6 @@ class IniEditor : public LineVisitor {
   std::string held_;
 };
 
-// Returns `text` with every write applied, by the rules of IniEditor.
-std::string ApplyIniWrites(std::string_view text,
-                           std::span<const IniSectionWrites> sections,
-                           LinePredicate drop_line);
-
 }  // namespace qlm
 
 #endif  // QLM_SETTINGS_INI_EDIT_H_

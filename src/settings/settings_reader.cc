@@ -5,7 +5,6 @@
 #include "settings/file_lines.h"
 #include "settings/ini_text.h"
 #include "settings/settings_format.h"
-#include "settings/text_encoding.h"
 
 namespace qlm {
 namespace {
@@ -111,11 +110,7 @@ class SettingsParser : public LineVisitor {
 
 StoredSettings ParseSettings(std::string_view text) {
   SettingsParser parser;
-  if (DetectEncoding(text) == TextEncoding::kBytes) {
-    VisitLines(text, parser);
-  } else {
-    VisitLines(DecodeUtf16File(text).text, parser);
-  }
+  VisitFileBytes(text, parser);
   return parser.Result();
 }
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <utility>
+#include <span>
 #include <vector>
 
 #include "settings/atomic_file.h"
@@ -95,16 +95,32 @@ bool IsReadOnly(const std::string& path, const struct stat& status) {
          faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
-std::string Utf16Bytes(const std::string& path, std::string_view text,
-                       TextEncoding encoding, std::string_view stray_byte) {
-  auto bytes = EncodeUtf16File(text, encoding, stray_byte);
+// Sends the saved text to `sink` in the old text's encoding. `visit` hands
+// the old text's lines to the editor and returns the odd last byte of a
+// UTF-16 text. A UTF-16 text is edited as UTF-8 and stays UTF-16, as the
+// game's own writer would keep it.
+template <typename Visit>
+void WriteSaved(std::span<const IniSectionWrites> writes, TextEncoding encoding,
+                std::string_view path, Visit visit, TextSink& sink) {
+  if (encoding == TextEncoding::kBytes) {
+    IniEditor editor(writes, IsLanguageLine, sink);
+    visit(editor);
+    editor.Finish();
+    return;
+  }
+  std::string text;
+  StringSink text_sink(text);
+  IniEditor editor(writes, IsLanguageLine, text_sink);
+  const std::string stray_byte = visit(editor);
+  editor.Finish();
+  const auto bytes = EncodeUtf16File(text, encoding, stray_byte);
   // Only a value that is no UTF-8 could fail here, or read back otherwise
   // (two halves of a character written apart); the file stays as it was.
   if (!bytes || DecodeUtf16File(*bytes).text != text) {
-    throw FileError("Unable to write to " + path +
+    throw FileError("Unable to write to " + std::string(path) +
                     ": a value cannot be written into this UTF-16 file");
   }
-  return std::move(*bytes);
+  sink.Append(*bytes);
 }
 
 // Reads the file at `settings_path` once, in pieces, and writes the saved
@@ -124,35 +140,32 @@ void SaveTo(const std::string& settings_path, const SettingsValues& values) {
   }
   const std::vector<IniSectionWrites> writes = SaveWrites(values);
   ReplaceFileContent(path, [&](TextSink& sink) {
-    if (!old_file || old_file->encoding() == TextEncoding::kBytes) {
-      IniEditor editor(writes, IsLanguageLine, sink);
-      if (old_file) old_file->Visit(editor);
-      editor.Finish();
-      return;
-    }
-    // A UTF-16 file is edited as UTF-8 text and stays UTF-16, as the game's
-    // own writer would keep it.
-    std::string text;
-    StringSink text_sink(text);
-    IniEditor editor(writes, IsLanguageLine, text_sink);
-    old_file->Visit(editor);
-    editor.Finish();
-    sink.Append(Utf16Bytes(path, text, old_file->encoding(),
-                           old_file->stray_byte()));
+    const TextEncoding encoding =
+        old_file ? old_file->encoding() : TextEncoding::kBytes;
+    WriteSaved(
+        writes, encoding, path,
+        [&](LineVisitor& editor) {
+          if (!old_file) return std::string();
+          old_file->Visit(editor);
+          return old_file->stray_byte();
+        },
+        sink);
   });
 }
 
 }  // namespace
 
 std::string ApplySave(std::string_view old_text, const SettingsValues& values) {
-  const std::vector<IniSectionWrites> writes = SaveWrites(values);
-  if (DetectEncoding(old_text) == TextEncoding::kBytes) {
-    return ApplyIniWrites(old_text, writes, IsLanguageLine);
-  }
-  const Utf16File file = DecodeUtf16File(old_text);
-  return Utf16Bytes("the settings file",
-                    ApplyIniWrites(file.text, writes, IsLanguageLine),
-                    file.encoding, file.stray_byte);
+  std::string saved;
+  // Room for the text and for a few line ends that grow from one byte to
+  // two; a text with many short LF-ended lines grows the string once more.
+  saved.reserve(old_text.size() + old_text.size() / 8 + 1024);
+  StringSink sink(saved);
+  WriteSaved(
+      SaveWrites(values), DetectEncoding(old_text), "the settings file",
+      [&](LineVisitor& editor) { return VisitFileBytes(old_text, editor); },
+      sink);
+  return saved;
 }
 
 void SaveSettings(const SettingsValues& values, SettingsLocation& location) {
