@@ -2,44 +2,13 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Button.H>
-#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <string>
 
+#include "app/plain_label.h"
+
 namespace qlm {
-namespace {
-
-// The toolkit puts this much space between the rows of an open list.
-constexpr int kMenuLeading = 4;
-
-// Entries are drawn verbatim, and measured so that a row is as high as the
-// font itself: the toolkit would add its leading on top of the font height,
-// making rows far taller than a desktop list's.
-void DrawEntry(const Fl_Label* label, int x, int y, int w, int h,
-               Fl_Align align) {
-  fl_font(label->font, label->size);
-  fl_color(static_cast<Fl_Color>(label->color));
-  fl_draw(label->value, x, y, w, h, align, nullptr, 0);
-}
-
-void MeasureEntry(const Fl_Label* label, int& w, int& h) {
-  fl_font(label->font, label->size);
-  w = 0;
-  fl_measure(label->value, w, h, 0);
-  h = std::max(1, fl_height() - kMenuLeading);
-}
-
-Fl_Labeltype EntryLabel() {
-  static const Fl_Labeltype type = [] {
-    const auto slot = static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE + 1);
-    Fl::set_labeltype(slot, DrawEntry, MeasureEntry);
-    return slot;
-  }();
-  return type;
-}
-
-}  // namespace
 
 DropDownList::DropDownList(int x, int y, int w, int h)
     : Fl_Input_Choice(x, y, w, h) {}
@@ -54,7 +23,7 @@ void DropDownList::AddEntry(std::string_view text) {
   const int index = menubutton()->add(escaped.c_str(), 0, nullptr, nullptr,
                                       FL_MENU_RADIO);
   const_cast<Fl_Menu_Item&>(menubutton()->menu()[index])
-      .labeltype(EntryLabel());
+      .labeltype(ListEntryLabel());
 }
 
 int DropDownList::CurrentIndex() {

@@ -76,21 +76,24 @@ std::string TextOf(const Fl_Widget* widget) {
   return text ? text : "";
 }
 
-// Sets a self-sizing label's text; the picture beneath is redrawn where the
-// old and the new text stood, since the label has no background of its own.
-void SetLabelText(Fl_Box* label, std::string_view text) {
+// Redraws the picture beneath a label where it stands: the label has no
+// background of its own.
+void DamageUnder(Fl_Box* label) {
   if (label->window()) {
     label->window()->damage(FL_DAMAGE_ALL, label->x(), label->y(), label->w(),
                             label->h());
   }
+}
+
+// Sets a self-sizing label's text, redrawing where the old and the new text
+// stood.
+void SetLabelText(Fl_Box* label, std::string_view text) {
+  DamageUnder(label);
   label->copy_label(std::string(text).c_str());
   int w = 0, h = 0;
   label->measure_label(w, h);
   label->size(w, label->h());
-  if (label->window()) {
-    label->window()->damage(FL_DAMAGE_ALL, label->x(), label->y(), label->w(),
-                            label->h());
-  }
+  DamageUnder(label);
 }
 
 // The window font where the caption fits the button, else the largest size
@@ -137,11 +140,6 @@ void CentreOnDesktop(Fl_Window* window) {
                    std::max(0, top + (bottom - top - window->h()) / 2));
 }
 
-// The background picture, put on the X server once and drawn from there.
-// The toolkit asks for its pixels a row at a time and they are looked up in
-// the picture's palette as it goes, so that no decoded copy of the whole
-// picture is ever held; strips keep the toolkit's own conversion buffer
-// small too.
 // The main window, which gives the keyboard focus back to the control that
 // last had it when the window gets the focus again (after a message box):
 // the toolkit would give it to the first control.
@@ -150,7 +148,7 @@ class MainWindow : public Fl_Double_Window {
   MainWindow(int w, int h, const char* caption)
       : Fl_Double_Window(w, h, caption) {}
 
-  // Called after every event: remembers where the focus is.
+  // Called around every event: remembers where the focus is.
   void NoteFocus() {
     Fl_Widget* focus = Fl::focus();
     if (focus != nullptr && focus != this && contains(focus)) {
@@ -170,6 +168,11 @@ class MainWindow : public Fl_Double_Window {
   Fl_Widget* last_focus_ = nullptr;  // a child, deleted with the window
 };
 
+// The background picture, put on the X server once and drawn from there.
+// The toolkit asks for its pixels a row at a time and they are looked up in
+// the picture's palette as it goes, so that no decoded copy of the whole
+// picture is ever held; strips keep the toolkit's own conversion buffer
+// small too.
 class PictureBox : public Fl_Box {
  public:
   PictureBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {
@@ -550,10 +553,7 @@ void LauncherWindow::ShowClashes() {
       const Fl_Color colour = clashing ? kClashColour : kBindingColour;
       if (label->labelcolor() == colour) continue;
       label->labelcolor(colour);
-      if (label->window()) {
-        label->window()->damage(FL_DAMAGE_ALL, label->x(), label->y(),
-                                label->w(), label->h());
-      }
+      DamageUnder(label);
     }
   }
 }

@@ -3,10 +3,26 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 #include "app/text_fit.h"
 
 namespace qlm {
 namespace {
+
+// The toolkit's free label type slots, all handed out here.
+constexpr auto kPlainSlot = static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE);
+constexpr auto kListEntrySlot =
+    static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE + 1);
+constexpr auto kNarrowSlot = static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE + 2);
+
+// A list entry is one of the launcher's own texts, never shortened.
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+
+// The toolkit puts this much space between the rows of an open list.
+constexpr int kMenuLeading = 4;
 
 // A settings file may hold a value of any length, and the X server refuses
 // to draw a text of some hundred thousand characters in one request (the
@@ -30,25 +46,38 @@ void MeasurePlainLabel(const Fl_Label* label, int& w, int& h) {
   fl_measure(shown.c_str(), w, h, 0);
 }
 
+// A row as high as the font itself: the toolkit would add its leading on top
+// of the font height, making rows far taller than a desktop list's.
+void MeasureListEntry(const Fl_Label* label, int& w, int& h) {
+  MeasurePlainLabel<kUnlimited>(label, w, h);
+  h = std::max(1, fl_height() - kMenuLeading);
+}
+
 }  // namespace
 
 Fl_Labeltype PlainLabel() {
   static const Fl_Labeltype type = [] {
-    Fl::set_labeltype(FL_FREE_LABELTYPE,
-                      DrawPlainLabel<kPlainLabelMaxCharacters>,
+    Fl::set_labeltype(kPlainSlot, DrawPlainLabel<kPlainLabelMaxCharacters>,
                       MeasurePlainLabel<kPlainLabelMaxCharacters>);
-    return FL_FREE_LABELTYPE;
+    return kPlainSlot;
+  }();
+  return type;
+}
+
+Fl_Labeltype ListEntryLabel() {
+  static const Fl_Labeltype type = [] {
+    Fl::set_labeltype(kListEntrySlot, DrawPlainLabel<kUnlimited>,
+                      MeasureListEntry);
+    return kListEntrySlot;
   }();
   return type;
 }
 
 Fl_Labeltype NarrowPlainLabel() {
   static const Fl_Labeltype type = [] {
-    // The slot after the one the drop-down lists' entries take.
-    const auto slot = static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE + 2);
-    Fl::set_labeltype(slot, DrawPlainLabel<kNarrowLabelMaxCharacters>,
+    Fl::set_labeltype(kNarrowSlot, DrawPlainLabel<kNarrowLabelMaxCharacters>,
                       MeasurePlainLabel<kNarrowLabelMaxCharacters>);
-    return slot;
+    return kNarrowSlot;
   }();
   return type;
 }

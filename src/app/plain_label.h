@@ -26,6 +26,9 @@ Fl_Labeltype PlainLabel();
 inline constexpr std::size_t kNarrowLabelMaxCharacters = 3;
 Fl_Labeltype NarrowPlainLabel();
 
+// The same, never shortened, for an entry of an open drop-down list, whose
+// rows it makes as high as the font itself, as a desktop list's are.
+Fl_Labeltype ListEntryLabel();
 
 }  // namespace qlm
 
