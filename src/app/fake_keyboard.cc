@@ -25,11 +25,14 @@ FakeKeyboard::~FakeKeyboard() {
 }
 
 bool FakeKeyboard::Press(KeySym key) {
-  const KeyCode code = XKeysymToKeycode(display_, key);
+  return PressKeycode(XKeysymToKeycode(display_, key));
+}
+
+bool FakeKeyboard::PressKeycode(unsigned code) {
   if (code == 0) return false;
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XSync(display_, False);
-  held_.push_back(code);
+  held_.push_back(static_cast<unsigned char>(code));
   return true;
 }
 

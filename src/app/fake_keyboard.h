@@ -21,6 +21,8 @@ class FakeKeyboard {
   FakeKeyboard& operator=(const FakeKeyboard&) = delete;
 
   bool connected() const { return display_ != nullptr; }
+  // The connection, for requests of a test's own (windows, layouts).
+  _XDisplay* display() const { return display_; }
 
   // Keys are X key symbols (XK_a, XK_Return...).
   using KeySym = unsigned long;
@@ -28,6 +30,8 @@ class FakeKeyboard {
 
   // Presses and holds `key`; false when the keymap has no key for it.
   bool Press(KeySym key);
+  // Presses and holds the key with X keycode `code`; false when it is 0.
+  bool PressKeycode(unsigned code);
   // Releases every held key and lets the launcher see the releases.
   void ReleaseAll();
   // Presses and releases `key`, with `modifier` held around it if given.

@@ -15,7 +15,6 @@
 #include <SDL.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -27,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/fake_keyboard.h"
 #include "app/window_test_support.h"
 #include "platform/private_x_server.h"
 #include "settings/binding_slots.h"
@@ -71,66 +71,36 @@ class LauncherCaptureTest : public LauncherFixture {
  protected:
   void SetUp() override {
     LauncherFixture::SetUp();
-    for (int attempt = 0; attempt < 50 && !keyboard_; ++attempt) {
-      keyboard_ = XOpenDisplay(nullptr);
-      if (!keyboard_) PumpFor(0.02);
-    }
-    ASSERT_NE(keyboard_, nullptr);
+    ASSERT_TRUE(keys_.connected());
   }
   void TearDown() override {
-    if (keyboard_) {
-      ReleaseAll();
-      if (other_window_) XDestroyWindow(keyboard_, other_window_);
-      XCloseDisplay(keyboard_);
+    if (keys_.connected()) {
+      keys_.ReleaseAll();
+      if (other_window_) XDestroyWindow(keys_.display(), other_window_);
     }
     LauncherFixture::TearDown();
   }
 
   void Press(KeySym key) {
-    const KeyCode code = XKeysymToKeycode(keyboard_, key);
-    ASSERT_NE(code, 0) << XKeysymToString(key);
-    PressKeycode(code);
+    ASSERT_TRUE(keys_.Press(key)) << XKeysymToString(key);
   }
   // Presses the key at the place named `position` ("AC01"), whatever the
   // layout.
   void PressAt(std::string_view position) {
-    const auto code = static_cast<KeyCode>(KeycodeAt(keyboard_, position));
-    ASSERT_NE(code, 0) << position;
-    PressKeycode(code);
-  }
-  void PressKeycode(KeyCode code) {
-    XTestFakeKeyEvent(keyboard_, code, True, CurrentTime);
-    XSync(keyboard_, False);
-    pressed_.push_back(code);
-  }
-  void ReleaseAll() {
-    for (KeyCode code : pressed_) {
-      XTestFakeKeyEvent(keyboard_, code, False, CurrentTime);
-    }
-    XSync(keyboard_, False);
-    pressed_.clear();
-    PumpFor(0.02);  // let the launcher see the releases
+    ASSERT_TRUE(keys_.PressKeycode(KeycodeAt(keys_.display(), position)))
+        << position;
   }
 
   // A window of another program that takes the keyboard focus.
   void FocusAnotherWindow() {
-    other_window_ = XCreateSimpleWindow(keyboard_, DefaultRootWindow(keyboard_),
-                                        0, 0, 100, 100, 0, 0, 0);
-    XMapRaised(keyboard_, other_window_);
-    XSync(keyboard_, False);
+    Display* display = keys_.display();
+    other_window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0,
+                                        0, 100, 100, 0, 0, 0);
+    XMapRaised(display, other_window_);
+    XSync(display, False);
     PumpFor(0.1);
-    XSetInputFocus(keyboard_, other_window_, RevertToParent, CurrentTime);
-    XSync(keyboard_, False);
-  }
-
-  // Clicks `button` with the real pointer, through the X server.
-  void ClickWithMouse(Fl_Widget* button) {
-    const Fl_Window* window = launcher_->window();
-    XTestFakeMotionEvent(keyboard_, -1, window->x() + button->x() + 10,
-                         window->y() + button->y() + 10, CurrentTime);
-    XTestFakeButtonEvent(keyboard_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(keyboard_, 1, False, CurrentTime);
-    XSync(keyboard_, False);
+    XSetInputFocus(display, other_window_, RevertToParent, CurrentTime);
+    XSync(display, False);
   }
 
   // Waits until the slot's keyboard capture has ticked.
@@ -151,9 +121,8 @@ class LauncherCaptureTest : public LauncherFixture {
         seconds);
   }
 
-  Display* keyboard_ = nullptr;
+  FakeKeyboard keys_;
   Window other_window_ = 0;
-  std::vector<KeyCode> pressed_;
 };
 
 TEST_F(LauncherCaptureTest, KeysHeldAtTheTickAreBound) {
@@ -185,7 +154,7 @@ TEST_F(LauncherCaptureTest, KeysHeldAtTheTickAreBound) {
     EXPECT_EQ(Text(row.keyboard_button), "Press any button");
     for (KeySym key : c.keys) Press(key);
     ASSERT_TRUE(WaitForKeyboardTick(0));
-    ReleaseAll();
+    keys_.ReleaseAll();
     EXPECT_EQ(Text(row.keyboard_button), "Left");
     EXPECT_EQ(Text(row.key_name), c.name);
     EXPECT_EQ(Text(row.keycode), c.keycode);
@@ -208,7 +177,7 @@ TEST_F(LauncherCaptureTest, KeyIsCapturedWhileAnotherProgramHasTheFocus) {
 TEST_F(LauncherCaptureTest, ClickWithoutAKeyLeavesTheBindingAsItWas) {
   WriteFile(StorageFile(), "[Keyboard]\r\nLeft=43\r\nRight=abc\r\n");
   StartLauncher();
-  ClickWithMouse(launcher_->slot(0).keyboard_button);
+  keys_.ClickOn(launcher_->slot(0).keyboard_button);
   ASSERT_TRUE(PumpUntil([&] {
     return Text(launcher_->slot(0).keyboard_button) == "Press any button";
   }));
@@ -233,7 +202,7 @@ TEST_F(LauncherCaptureTest, NothingIsSampledAtStartUp) {
   EXPECT_EQ(Text(launcher_->slot(0).key_name), "=");
   EXPECT_EQ(Text(launcher_->slot(0).keycode), "43");
   EXPECT_EQ(Text(launcher_->slot(1).keycode), "abc");
-  ReleaseAll();
+  keys_.ReleaseAll();
   ClickAndCloseBox(launcher_->save_button());
   const std::string saved = ReadFile(StorageFile());
   EXPECT_THAT(saved, ::testing::HasSubstr("\r\nLeft = 43\r\nRight = abc\r\n"));
@@ -319,7 +288,7 @@ TEST_F(LauncherCaptureTest, KeycodesTheTableCannotNameShowTheirCharacter) {
 class LauncherLayoutTest : public LauncherCaptureTest {
  protected:
   void TearDown() override {
-    if (keyboard_) XkbLockGroup(keyboard_, XkbUseCoreKbd, 0);
+    if (keys_.connected()) XkbLockGroup(keys_.display(), XkbUseCoreKbd, 0);
     LauncherCaptureTest::TearDown();
     private_server->SetKeyboard("us");
   }
@@ -327,8 +296,8 @@ class LauncherLayoutTest : public LauncherCaptureTest {
   void UseLayout(std::string_view layouts, std::string_view options,
                  unsigned group) {
     private_server->SetKeyboard(layouts, options);
-    ASSERT_TRUE(XkbLockGroup(keyboard_, XkbUseCoreKbd, group));
-    XSync(keyboard_, False);
+    ASSERT_TRUE(XkbLockGroup(keys_.display(), XkbUseCoreKbd, group));
+    XSync(keys_.display(), False);
   }
 };
 
@@ -368,7 +337,7 @@ TEST_F(LauncherLayoutTest, KeysBindWhatTheGameReceivesOnEachLayout) {
     row.keyboard_button->do_callback();
     PressAt(c.key);
     ASSERT_TRUE(WaitForKeyboardTick(slot));
-    ReleaseAll();
+    keys_.ReleaseAll();
     EXPECT_EQ(Text(row.key_name), c.name);
     EXPECT_EQ(Text(row.keycode), c.keycode);
   }
