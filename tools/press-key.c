@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int event_base, error_base, major, minor;
-  if (!XTestQueryExtension(display, &event_base, &error_base, &major,
-                           &minor)) {
+  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
     fprintf(stderr, "press-key: the X server lacks the XTest extension\n");
     return 1;
   }

@@ -20,8 +20,8 @@ void DropDownList::AddEntry(std::string_view text) {
     if (c == '/' || c == '\\') escaped += '\\';
     escaped += c;
   }
-  const int index = menubutton()->add(escaped.c_str(), 0, nullptr, nullptr,
-                                      FL_MENU_RADIO);
+  const int index =
+      menubutton()->add(escaped.c_str(), 0, nullptr, nullptr, FL_MENU_RADIO);
   const_cast<Fl_Menu_Item&>(menubutton()->menu()[index])
       .labeltype(ListEntryLabel());
 }
@@ -68,8 +68,8 @@ void DropDownList::OpenList() {
   }
   // Under the field, from its left edge and at least as wide; the toolkit
   // moves it back onto the screen where it would stand over an edge.
-  const Fl_Menu_Item* picked = menu->menu()->pulldown(
-      x(), y(), w(), h(), nullptr, menu, nullptr, 0);
+  const Fl_Menu_Item* picked =
+      menu->menu()->pulldown(x(), y(), w(), h(), nullptr, menu, nullptr, 0);
   if (picked != nullptr) Pick(static_cast<int>(picked - menu->menu()));
   if (Fl::focus() != input()) input()->take_focus();
 }
@@ -81,8 +81,7 @@ DropDownList* DropDownList::WithFocus() {
 
 bool DropDownList::HandleKey() {
   const int key = Fl::event_key();
-  const int mods =
-      Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+  const int mods = Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
   if ((key == FL_F + 4 && mods == 0) || (key == FL_Down && mods == FL_ALT)) {
     OpenList();
     return true;

@@ -1,7 +1,9 @@
 #include "app/fake_keyboard.h"
 
 // GoogleTest (through the test support) ahead of X11's macros such as None.
+// clang-format off
 #include "app/window_test_support.h"
+// clang-format on
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,7 +1,12 @@
 // The launcher window used from the keyboard, with real key events through
 // the X server: Enter on push buttons, keys held for a capture, drop-down
 // lists; and bindings that two actions share drawn in a warning colour.
+
+// GoogleTest before the toolkit's and X11's headers, whose macros (None,
+// Bool) would break it.
+// clang-format off
 #include <gtest/gtest.h>
+// clang-format on
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -200,9 +205,8 @@ class LauncherListTest : public LauncherKeyboardTest {
     for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
       if (w == self->launcher_->window() || !w->shown()) continue;
       OpenList list{w->x(), w->y(), w->w(), w->h(), ""};
-      for (DropDownList* l :
-           {self->launcher_->video_mode_list(),
-            self->launcher_->language_list()}) {
+      for (DropDownList* l : {self->launcher_->video_mode_list(),
+                              self->launcher_->language_list()}) {
         const Fl_Menu_Item* items = l->menubutton()->menu();
         for (int i = 0; i < l->menubutton()->size() - 1; ++i) {
           if (items[i].value()) list.marked = items[i].label();
@@ -238,8 +242,7 @@ TEST_F(LauncherListTest, OpenListsStandUnderTheFieldOnScreenMarked) {
                         {launcher_->language_list(), "Russian", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marked);
-    const auto open =
-        SeeOpenList([&] { keys_.ClickOn(c.list->menubutton()); });
+    const auto open = SeeOpenList([&] { keys_.ClickOn(c.list->menubutton()); });
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->x, window->x() + c.list->x());
     EXPECT_GE(open->w, c.list->w());
@@ -276,7 +279,8 @@ TEST_F(LauncherListTest, KeysStepThroughAndOpenTheList) {
   EXPECT_EQ(Fl::focus(), list->input());
 
   for (const auto& [key, modifier] :
-       {std::pair<KeySym, KeySym>{XK_F4, FakeKeyboard::kNoKey}, {XK_Down, XK_Alt_L}}) {
+       {std::pair<KeySym, KeySym>{XK_F4, FakeKeyboard::kNoKey},
+        {XK_Down, XK_Alt_L}}) {
     SCOPED_TRACE(XKeysymToString(key));
     const auto open = SeeOpenList([&] { keys_.Tap(key, modifier); });
     ASSERT_TRUE(open.has_value());
@@ -319,8 +323,8 @@ TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColour) {
   keys_.FocusWindowOf(launcher_->window());
   launcher_->slot(2).keyboard_button->do_callback();
   ASSERT_TRUE(keys_.Press(XK_a));
-  ASSERT_TRUE(PumpUntil(
-      [&] { return Text(launcher_->slot(2).key_name) == "A"; }, 2));
+  ASSERT_TRUE(
+      PumpUntil([&] { return Text(launcher_->slot(2).key_name) == "A"; }, 2));
   keys_.ReleaseAll();
   expected[2] = true;
   EXPECT_EQ(colours(true), expected);

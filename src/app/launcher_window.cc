@@ -521,9 +521,9 @@ void LauncherWindow::OnKeyboardTick(int slot) {
   ShowClashes();
   // The keys held for the capture stay held back until they are released.
   XQueryKeymap(fl_display, keys_held_at_tick_.data());
-  held_since_tick_ = std::any_of(keys_held_at_tick_.begin(),
-                                 keys_held_at_tick_.end(),
-                                 [](char bits) { return bits != 0; });
+  held_since_tick_ =
+      std::any_of(keys_held_at_tick_.begin(), keys_held_at_tick_.end(),
+                  [](char bits) { return bits != 0; });
 }
 
 void LauncherWindow::OnControllerClick(int slot) {

@@ -265,8 +265,9 @@ TEST_F(LauncherWindowTest, HalfAStoredSizeIsShownAndKeptBySaving) {
   EXPECT_STREQ(launcher_->video_mode_list()->value(), "1920x @ 60Hz");
   ClickAndCloseBox(launcher_->save_button());
   const std::string saved = ReadFile(StorageFile());
-  EXPECT_TRUE(saved.starts_with("[Video]\r\nWindowWidth=1920\r\n"
-                                "Fullscreen = 0\r\n"))
+  EXPECT_TRUE(
+      saved.starts_with("[Video]\r\nWindowWidth=1920\r\n"
+                        "Fullscreen = 0\r\n"))
       << saved;
   EXPECT_EQ(saved.find("WindowHeight"), std::string::npos) << saved;
 }

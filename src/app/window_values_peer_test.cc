@@ -209,9 +209,9 @@ TEST_F(WindowValuesPeerTest, SaveOfWhatWasLoadedChangesNothingTheGameReads) {
     const auto same_where_read = [](const auto& read, const auto& after,
                                     std::string_view what) {
       if (read) {
-        EXPECT_TRUE(read == after) << what << " read " << Show(read)
-                                   << " before the save, " << Show(after)
-                                   << " after";
+        EXPECT_TRUE(read == after)
+            << what << " read " << Show(read) << " before the save, "
+            << Show(after) << " after";
       }
     };
     same_where_read(before.window_width, written.window_width, "WindowWidth");
@@ -225,8 +225,7 @@ TEST_F(WindowValuesPeerTest, SaveOfWhatWasLoadedChangesNothingTheGameReads) {
       same_where_read(before.joystick[slot], written.joystick[slot],
                       kBindingSlots[slot].settings_key);
     }
-    same_where_read(before.language_index, written.language_index,
-                    "language");
+    same_where_read(before.language_index, written.language_index, "language");
   }
 }
 
@@ -234,8 +233,8 @@ TEST_F(WindowValuesPeerTest, SaveOfWhatWasLoadedChangesNothingTheGameReads) {
 // game reads each exactly as written, and every foreign key as before.
 TEST_F(WindowValuesPeerTest, SaveOfChangedValuesIsReadExactlyAsWritten) {
   const std::array<std::string, kSlotCount> keycodes = {
-      "97", "1073741906", "", " 7 ", "'q'", "\"x\"", "a=b", "0 ; A",
-      "\t", "\"", "13"};
+      "97",  "1073741906", "",   " 7 ", "'q'", "\"x\"",
+      "a=b", "0 ; A",      "\t", "\"",  "13"};
   for (const fs::path& file : CorpusFiles()) {
     SCOPED_TRACE(file.filename().string());
     SettingsValues values = LoadedValues(file).settings;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qlm {
@@ -128,8 +128,8 @@ TEST(IniLineTest, SplitsKeyLinesAtTheFirstEquals) {
 
 TEST(ProfileReadTest, StringReadRemovesOnePairOfMatchingQuotes) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"\"1280\"", "1280"}, {"'720'", "720"}, {"\"\"", ""},
-      {"\"", "\""},         {"\"a'", "\"a'"},  {"'x'y'", "x'y"},
+      {"\"1280\"", "1280"},   {"'720'", "720"},     {"\"\"", ""},
+      {"\"", "\""},           {"\"a'", "\"a'"},     {"'x'y'", "x'y"},
       {"\"\"x\"\"", "\"x\""}, {"a\"b\"", "a\"b\""}, {"", ""},
   };
   for (const auto& [stored, read] : cases) {
@@ -161,12 +161,12 @@ TEST(ProfileReadTest, IntegerReadTakesTheLeadingNumber) {
       {"12a", 12},
       {"4294967296", 0},  // wraps to 32 bits
       {"4294967297", 1},
-      {"$1", 0},          // no prefix "$"
-      {"0X1", 0},         // the prefix is lower case only
+      {"$1", 0},   // no prefix "$"
+      {"0X1", 0},  // the prefix is lower case only
       {"yes", 0},
       {"-", 0},
       {"0x", 0},
-      {kThirtyChars, 0},  // only 29 characters are read
+      {kThirtyChars, 0},                          // only 29 characters are read
       {"\"" + kThirtyChars.substr(1) + "\"", 0},  // the cut takes the last 1
       {"", std::nullopt},
       {"\"\"", std::nullopt},

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -207,14 +208,31 @@ class Discovery {
            IdOfFolder(found_[app->second].path) == id;
   }
 
+  // True when the folder `path`, of identity `id`, was reached before;
+  // otherwise it counts as reached from now on.
+  bool ReachedBefore(const std::string& path, const FolderId& id) {
+    return IsListedSteamPrefix(path, id) || !seen_prefixes_.insert(id).second;
+  }
+
   // Adds the prefix at `path` unless it is no folder or was reached before.
   void Add(const std::string& path, PrefixMaker maker) {
     const std::optional<FolderId> id = IdOfFolder(path);
-    if (!id || IsListedSteamPrefix(path, *id) ||
-        !seen_prefixes_.insert(*id).second) {
-      return;
-    }
+    if (!id || ReachedBefore(path, *id)) return;
     found_.push_back(FoundPrefix{path, maker});
+  }
+
+  // Calls `use` with the text of each config file named "*`suffix`" in the
+  // folders `relatives` below the home folder.
+  template <typename Use>
+  void ForEachConfig(std::span<const std::string_view> relatives,
+                     std::string_view suffix, Use use) const {
+    for (std::string_view relative : relatives) {
+      const std::string folder = InHome(relative);
+      for (const std::string& name : FolderEntries(folder)) {
+        if (!HasSuffix(name, suffix)) continue;
+        if (const auto text = ReadConfigFile(folder + "/" + name)) use(*text);
+      }
+    }
   }
 
   void AddSteamPrefixes() {
@@ -247,15 +265,13 @@ class Discovery {
   // start-up a system call per game. A folder without pfx is a prefix that
   // holds nothing.
   void AddProtonPrefixes(const std::string& compatdata) {
-    struct stat status;
-    if (stat(compatdata.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-      return;
-    }
+    const std::optional<FolderId> folder = IdOfFolder(compatdata);
+    if (!folder) return;
     for (const FolderEntry& entry : ListFolder(compatdata)) {
       const std::string app = compatdata + "/" + entry.name;
       std::optional<FolderId> id;
       if (entry.type == DT_DIR) {
-        id = FolderId{status.st_dev, entry.inode};
+        id = FolderId{folder->first, entry.inode};
       } else if (entry.type == DT_LNK || entry.type == DT_UNKNOWN) {
         id = IdOfFolder(app);
       }
@@ -266,17 +282,11 @@ class Discovery {
   }
 
   void AddLutrisPrefixes() {
-    for (std::string_view relative : kLutrisGameFolders) {
-      const std::string folder = InHome(relative);
-      for (const std::string& name : FolderEntries(folder)) {
-        if (!HasSuffix(name, ".yml")) continue;
-        const auto text = ReadConfigFile(folder + "/" + name);
-        if (!text) continue;
-        if (auto prefix = LutrisGamePrefix(*text, home_)) {
-          Add(*prefix, PrefixMaker::kGameLauncher);
-        }
+    ForEachConfig(kLutrisGameFolders, ".yml", [this](const std::string& text) {
+      if (auto prefix = LutrisGamePrefix(text, home_)) {
+        Add(*prefix, PrefixMaker::kGameLauncher);
       }
-    }
+    });
   }
 
   // Heroic runs a game with Proton in the "pfx" folder of the prefix it
@@ -287,17 +297,12 @@ class Discovery {
   }
 
   void AddHeroicPrefixes() {
-    for (std::string_view relative : kHeroicGameConfigFolders) {
-      const std::string folder = InHome(relative);
-      for (const std::string& name : FolderEntries(folder)) {
-        if (!HasSuffix(name, ".json")) continue;
-        const auto text = ReadConfigFile(folder + "/" + name);
-        if (!text) continue;
-        for (const std::string& prefix : HeroicGamePrefixes(*text, home_)) {
-          AddHeroicPrefix(prefix);
-        }
-      }
-    }
+    ForEachConfig(
+        kHeroicGameConfigFolders, ".json", [this](const std::string& text) {
+          for (const std::string& prefix : HeroicGamePrefixes(text, home_)) {
+            AddHeroicPrefix(prefix);
+          }
+        });
     // Heroic's own default place: older versions put each game's prefix
     // here, newer ones in its "default" folder.
     const std::string prefixes = InHome(kHeroicPrefixFolder);
@@ -321,10 +326,7 @@ class Discovery {
   void AddPlainPrefix() {
     const std::string path = InHome(kPlainPrefix);
     const std::optional<FolderId> id = IdOfFolder(path);
-    if (id && (IsListedSteamPrefix(path, *id) ||
-               !seen_prefixes_.insert(*id).second)) {
-      return;
-    }
+    if (id && ReachedBefore(path, *id)) return;
     found_.push_back(FoundPrefix{path, PrefixMaker::kPlainWine});
   }
 

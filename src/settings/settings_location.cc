@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "settings/file_error.h"
@@ -164,14 +165,30 @@ CandidatePair PrefixCandidates(const FoundPrefix& prefix) {
           Candidate(local_app_data, kLocalAppDataTail)};
 }
 
-std::vector<Place> Places() {
-  if (EnvironmentNamesThePlace()) return {{EnvironmentPlace(), std::nullopt}};
-  const std::optional<std::string> home = HomeFolder();
-  if (!home) return {{EnvironmentPlace(), std::nullopt}};
-  std::vector<Place> places;
-  for (const FoundPrefix& prefix : DiscoverWinePrefixes(*home)) {
-    places.push_back(Place{PrefixCandidates(prefix), prefix});
+// Calls `visit` with the candidates of each place in turn and the prefix
+// they lie in (null for the place the environment names). Each place's
+// candidates are made only for their turn and dropped after it: hundreds of
+// them held at once would cost start-up fresh memory, which is slow to come
+// by.
+template <typename Visit>
+void VisitPlaces(Visit visit) {
+  std::optional<std::string> home;
+  if (!EnvironmentNamesThePlace()) home = HomeFolder();
+  if (!home) {
+    visit(EnvironmentPlace(), nullptr);
+    return;
   }
+  for (const FoundPrefix& prefix : DiscoverWinePrefixes(*home)) {
+    visit(PrefixCandidates(prefix), &prefix);
+  }
+}
+
+std::vector<Place> Places() {
+  std::vector<Place> places;
+  VisitPlaces([&places](CandidatePair candidates, const FoundPrefix* prefix) {
+    places.push_back(Place{std::move(candidates),
+                           prefix ? std::optional(*prefix) : std::nullopt});
+  });
   return places;
 }
 
@@ -206,7 +223,10 @@ std::string ChooseAmong(const std::vector<Place>& places) {
 }
 
 CandidatePair FirstSavePlace(const std::vector<Place>& places) {
-  if (EnvironmentNamesThePlace()) return places.front().candidates;
+  // The place the environment names is the only one when it is there.
+  if (places.size() == 1 && !places.front().prefix) {
+    return places.front().candidates;
+  }
   const CandidatePair* holder = nullptr;
   int holders = 0;
   for (const Place& place : places) {
@@ -264,17 +284,9 @@ SettingsLocation ChooseSettingsLocation(std::string_view settings_file) {
     return location;
   }
   LatestFile latest;
-  const std::optional<std::string> home = HomeFolder();
-  if (EnvironmentNamesThePlace() || !home) {
-    latest.Offer(EnvironmentPlace());
-  } else {
-    // Each prefix's candidates are made, looked at and dropped in turn:
-    // hundreds of them held at once would cost start-up fresh memory, which
-    // is slow to come by.
-    for (const FoundPrefix& prefix : DiscoverWinePrefixes(*home)) {
-      latest.Offer(PrefixCandidates(prefix));
-    }
-  }
+  VisitPlaces([&latest](const CandidatePair& candidates, const FoundPrefix*) {
+    latest.Offer(candidates);
+  });
   location.path = latest.chosen();
   location.missing = location.path.empty();
   return location;

@@ -74,7 +74,7 @@ struct SettingsSearch {
   // Every candidate, in the order looked at (but none of a Steam game
   // folder without a prefix in it).
   std::vector<Entry> candidates;
-  std::string chosen;             // the file start-up reads; empty when none
+  std::string chosen;  // the file start-up reads; empty when none
   // When none is chosen, the file a first save would create; empty when
   // neither of its folders exists.
   std::string first_save;

@@ -19,7 +19,7 @@ struct SettingsValues {
   bool pause_in_bg = false;
   std::array<std::string, kSlotCount> keycodes;  // keycode holders, by slot
   std::array<std::string, kSlotCount> buttons;   // button-number labels
-  std::string language;    // text of the language list
+  std::string language;                          // text of the language list
 };
 
 // The bytes a save makes of `old_text` (the file's current bytes, possibly

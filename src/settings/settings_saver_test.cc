@@ -174,8 +174,7 @@ TEST(ApplySaveTest, PlacesLinesWhereTheWritesPutThem) {
            kVideo + kKeyboard + kEnglish},
       {"a section line whose name runs to its last bracket is another section",
        "[Keyboard] ; see [notes]\r\nLeft=97\r\n", StartUpValues(),
-       "[Keyboard] ; see [notes]\r\nLeft=97\r\n" +
-           std::string(kFirstSaveText)},
+       "[Keyboard] ; see [notes]\r\nLeft=97\r\n" + std::string(kFirstSaveText)},
       {"no language name, no language line, the section stays",
        "[Language]\r\n2\r\n", WithLanguage("english"),
        "[Language]\r\n" + kVideo + kKeyboard + kJoystick},
@@ -200,8 +199,12 @@ TEST(ApplySaveTest, PlacesLinesWhereTheWritesPutThem) {
        "1\r\n\xEF\xBB\xBF[Video]\r\n", StartUpValues(),
        "\xEF\xBB\xBF\xEF\xBB\xBF[Video]\r\n" + std::string(kFirstSaveText)},
       {"a line that comes to stand first with UTF-16 mark bytes stays apart",
-       "3\r\n\xFF\xFE" "abc\r\n", StartUpValues(),
-       "\r\n\xFF\xFE" "abc\r\n" + std::string(kFirstSaveText)},
+       "3\r\n\xFF\xFE"
+       "abc\r\n",
+       StartUpValues(),
+       "\r\n\xFF\xFE"
+       "abc\r\n" +
+           std::string(kFirstSaveText)},
       {"the same for the other byte order", "3\r\n\xFE\xFFx\r\n",
        StartUpValues(), "\r\n\xFE\xFFx\r\n" + std::string(kFirstSaveText)},
   };
