@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "app/app_title.h"
-#include "app/binding_clashes.h"
+#include "launcher/app_title.h"
+#include "launcher/binding_clashes.h"
 #include "app/drop_down_list.h"
 #include "app/file_open_report.h"
 #include "app/message_box.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/window_values.h"
+#include "launcher/window_values.h"
 #include "settings/binding_slots.h"
 #include "settings/settings_location.h"
 

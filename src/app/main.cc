@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app/app_title.h"
+#include "launcher/app_title.h"
 #include "app/command_line.h"
 #include "app/launcher_window.h"
 

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_values.h"
+#include "launcher/window_values.h"
 #include "fuzz_support.h"
 #include "settings/atomic_file.h"
 #include "settings/binding_slots.h"

@@ -1,7 +1,7 @@
 // The values the launcher window shows, gathered from its controls for a
 // moment: what loading puts into them and what a save takes from them.
-#ifndef QLM_APP_WINDOW_VALUES_H_
-#define QLM_APP_WINDOW_VALUES_H_
+#ifndef QLM_LAUNCHER_WINDOW_VALUES_H_
+#define QLM_LAUNCHER_WINDOW_VALUES_H_
 
 #include <array>
 #include <string>
@@ -23,4 +23,4 @@ void ApplyStoredSettings(const StoredSettings& stored, WindowValues& values);
 
 }  // namespace qlm
 
-#endif  // QLM_APP_WINDOW_VALUES_H_
+#endif  // QLM_LAUNCHER_WINDOW_VALUES_H_

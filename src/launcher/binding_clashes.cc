@@ -1,4 +1,4 @@
-#include "app/binding_clashes.h"
+#include "launcher/binding_clashes.h"
 
 namespace qlm {
 

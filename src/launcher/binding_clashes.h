@@ -1,7 +1,7 @@
 // Which binding slots share their binding with another slot, so that the
 // window can show both: a player rarely means two actions on one key.
-#ifndef QLM_APP_BINDING_CLASHES_H_
-#define QLM_APP_BINDING_CLASHES_H_
+#ifndef QLM_LAUNCHER_BINDING_CLASHES_H_
+#define QLM_LAUNCHER_BINDING_CLASHES_H_
 
 #include <array>
 #include <string>
@@ -17,4 +17,4 @@ std::array<bool, kSlotCount> ClashingSlots(
 
 }  // namespace qlm
 
-#endif  // QLM_APP_BINDING_CLASHES_H_
+#endif  // QLM_LAUNCHER_BINDING_CLASHES_H_

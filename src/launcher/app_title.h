@@ -1,7 +1,7 @@
 // How the program names itself in error boxes and on the taskbar, and how an
 // error message is finished for display.
-#ifndef QLM_APP_APP_TITLE_H_
-#define QLM_APP_APP_TITLE_H_
+#ifndef QLM_LAUNCHER_APP_TITLE_H_
+#define QLM_LAUNCHER_APP_TITLE_H_
 
 #include <string>
 #include <string_view>
@@ -19,4 +19,4 @@ std::string WithFullStop(std::string_view message);
 
 }  // namespace qlm
 
-#endif  // QLM_APP_APP_TITLE_H_
+#endif  // QLM_LAUNCHER_APP_TITLE_H_

@@ -1,4 +1,4 @@
-#include "app/app_title.h"
+#include "launcher/app_title.h"
 
 #include <cctype>
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_values.h"
+#include "launcher/window_values.h"
 #include "profile-peer/profile_peer_client.h"
 #include "settings/binding_slots.h"
 #include "settings/ini_text.h"

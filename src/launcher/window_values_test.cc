@@ -1,4 +1,4 @@
-#include "app/window_values.h"
+#include "launcher/window_values.h"
 
 #include <gtest/gtest.h>
 

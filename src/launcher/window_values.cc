@@ -1,4 +1,4 @@
-#include "app/window_values.h"
+#include "launcher/window_values.h"
 
 #include "keys/key_code_display_name.h"
 #include "settings/languages.h"
