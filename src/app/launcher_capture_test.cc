@@ -1,6 +1,8 @@
-// Binding capture in the real window: keys pressed on an X server of the
-// tests' own, on several keyboard layouts, and buttons held on a virtual
-// controller, taken through the real timers.
+// Binding capture in the real window, end to end: keys pressed on an X
+// server of the tests' own, on several keyboard layouts and while another
+// program has the focus, and buttons held on a virtual controller, taken
+// through the real timers. What a capture binds from the keys and buttons
+// held is tested in launcher_test.cc, on a window kept in memory.
 // GoogleTest before the toolkit's and X11's headers, whose macros (None,
 // Bool) would break it.
 // clang-format off
@@ -17,10 +19,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,12 +58,6 @@ class PrivateDisplay : public ::testing::Environment {
 
 ::testing::Environment* const kPrivateDisplay =
     ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The launcher plus a second X connection that presses keys the way another
 // keyboard user would, releasing all of them at the end.
@@ -125,44 +119,6 @@ class LauncherCaptureTest : public LauncherFixture {
   Window other_window_ = 0;
 };
 
-TEST_F(LauncherCaptureTest, KeysHeldAtTheTickAreBound) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=1073741904\r\n");
-  StartLauncher();
-  struct Case {
-    const char* what;
-    std::vector<KeySym> keys;
-    const char* name;
-    const char* keycode;
-  };
-  const Case cases[] = {
-      {"A", {XK_a}, "A", "97"},
-      {"A and Z", {XK_a, XK_z}, "Z", "122"},
-      {"Enter and A", {XK_Return, XK_a}, "A", "97"},
-      {"left Shift and a letter", {XK_Shift_L, XK_q}, "LShift", "1073742049"},
-      {"right Shift and left Ctrl",
-       {XK_Shift_R, XK_Control_L},
-       "LCtrl",
-       "1073742048"},
-      {"Backspace", {XK_BackSpace}, "Backpace", "8"},
-      {"keypad Enter", {XK_KP_Enter}, "NumPadEnter", "1073741912"},
-      {"keypad divide", {XK_KP_Divide}, "NumPadDivide", "1073741908"},
-  };
-  const auto& row = launcher_->slot(0);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    row.keyboard_button->do_callback();
-    EXPECT_EQ(Text(row.keyboard_button), "Press any button");
-    for (KeySym key : c.keys) Press(key);
-    ASSERT_TRUE(WaitForKeyboardTick(0));
-    keys_.ReleaseAll();
-    EXPECT_EQ(Text(row.keyboard_button), "Left");
-    EXPECT_EQ(Text(row.key_name), c.name);
-    EXPECT_EQ(Text(row.keycode), c.keycode);
-  }
-  // The controller binding of the slot is another matter.
-  EXPECT_EQ(Text(row.button_number), "...");
-}
-
 TEST_F(LauncherCaptureTest, KeyIsCapturedWhileAnotherProgramHasTheFocus) {
   WriteFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
@@ -172,115 +128,6 @@ TEST_F(LauncherCaptureTest, KeyIsCapturedWhileAnotherProgramHasTheFocus) {
   ASSERT_TRUE(WaitForKeyboardTick(9));
   EXPECT_EQ(Text(launcher_->slot(9).key_name), "X");
   EXPECT_EQ(Text(launcher_->slot(9).keycode), "120");
-}
-
-TEST_F(LauncherCaptureTest, ClickWithoutAKeyLeavesTheBindingAsItWas) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=43\r\nRight=abc\r\n");
-  StartLauncher();
-  keys_.ClickOn(launcher_->slot(0).keyboard_button);
-  ASSERT_TRUE(PumpUntil([&] {
-    return Text(launcher_->slot(0).keyboard_button) == "Press any button";
-  }));
-  launcher_->slot(1).keyboard_button->do_callback();
-  ASSERT_TRUE(WaitForKeyboardTick(0));
-  ASSERT_TRUE(WaitForKeyboardTick(1));
-  EXPECT_EQ(Text(launcher_->slot(0).key_name), "=");
-  EXPECT_EQ(Text(launcher_->slot(0).keycode), "43");
-  EXPECT_EQ(Text(launcher_->slot(1).key_name), "");
-  EXPECT_EQ(Text(launcher_->slot(1).keycode), "abc");
-}
-
-TEST_F(LauncherCaptureTest, NothingIsSampledAtStartUp) {
-  const std::string stored =
-      "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\n"
-      "Fullscreen = 0\r\nPauseInBG = 0\r\n[Keyboard]\r\nLeft = 43\r\n"
-      "Right = abc\r\n[Joystick]\r\nLeft = 7\r\n[Language]\r\n0\r\n";
-  WriteFile(StorageFile(), stored);
-  Press(XK_a);  // held while the launcher starts
-  StartLauncher();
-  PumpFor(0.5);
-  EXPECT_EQ(Text(launcher_->slot(0).key_name), "=");
-  EXPECT_EQ(Text(launcher_->slot(0).keycode), "43");
-  EXPECT_EQ(Text(launcher_->slot(1).keycode), "abc");
-  keys_.ReleaseAll();
-  ClickAndCloseBox(launcher_->save_button());
-  const std::string saved = ReadFile(StorageFile());
-  EXPECT_THAT(saved, ::testing::HasSubstr("\r\nLeft = 43\r\nRight = abc\r\n"));
-  EXPECT_THAT(saved, ::testing::HasSubstr("[Joystick]\r\nLeft = 7\r\n"));
-}
-
-TEST_F(LauncherCaptureTest, SecondClickDoesNotPostponeTheTick) {
-  WriteFile(StorageFile(), "[Video]\r\n");
-  StartLauncher({1.0, 1.0});
-  const Clock::time_point first_click = Clock::now();
-  launcher_->slot(3).keyboard_button->do_callback();
-  PumpFor(0.5);
-  launcher_->slot(3).keyboard_button->do_callback();
-  ASSERT_TRUE(WaitForKeyboardTick(3));
-  // Postponed, it would have come a whole second after the second click.
-  EXPECT_LT(SecondsSince(first_click), 1.4);
-}
-
-TEST_F(LauncherCaptureTest, ResetWhileACaptureIsPendingDoesNotCancelIt) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n");
-  StartLauncher();
-  launcher_->slot(0).keyboard_button->do_callback();
-  launcher_->reset_keyboard_button()->do_callback();
-  EXPECT_EQ(Text(launcher_->slot(0).key_name), "Left");
-  Press(XK_b);
-  ASSERT_TRUE(WaitForKeyboardTick(0));
-  EXPECT_EQ(Text(launcher_->slot(0).key_name), "B");
-}
-
-TEST_F(LauncherCaptureTest, CapturesWaitTwoAndThreeSecondsIndependently) {
-  WriteFile(StorageFile(), "[Video]\r\n");
-  StartLauncher(CaptureDelays{});
-  const auto& row = launcher_->slot(4);
-  const Clock::time_point click = Clock::now();
-  row.keyboard_button->do_callback();
-  row.controller_button->do_callback();
-  PumpFor(1.5);
-  EXPECT_EQ(Text(row.keyboard_button), "Press any button");
-  EXPECT_EQ(Text(row.controller_button), "Hold any button");
-  ASSERT_TRUE(WaitForKeyboardTick(4));
-  const double keyboard_seconds = SecondsSince(click);
-  EXPECT_EQ(Text(row.controller_button), "Hold any button");
-  ASSERT_TRUE(WaitForControllerTick(4));
-  const double controller_seconds = SecondsSince(click);
-  EXPECT_GE(keyboard_seconds, 2.0);
-  EXPECT_LT(keyboard_seconds, 2.9);
-  EXPECT_GE(controller_seconds, 3.0);
-  EXPECT_EQ(Text(row.keyboard_button), "Select");
-  EXPECT_EQ(Text(row.controller_button), "Select");
-}
-
-// Keycodes the key name table cannot name show as the character they stand
-// for, so that the player sees which key is bound.
-TEST_F(LauncherCaptureTest, KeycodesTheTableCannotNameShowTheirCharacter) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\r\nLeft=246\r\nRight=41\r\nUp=1092\r\n"
-            "Down=1073741824\r\nSelect=0246\r\nCancel=8\r\n");
-  StartLauncher();
-  struct Shown {
-    const char* keycode;
-    const char* name;
-  };
-  const Shown shown[] = {
-      // O with diaeresis, a right parenthesis, Cyrillic ef.
-      {"246", "\xC3\xB6"},
-      {"41", ")"},
-      {"1092", "\xD1\x84"},
-      // No key the game knows, and no keycode as the launcher writes them.
-      {"1073741824", ""},
-      {"0246", ""},
-      // The table's name.
-      {"8", "Backpace"},
-  };
-  for (int slot = 0; slot < static_cast<int>(std::size(shown)); ++slot) {
-    SCOPED_TRACE(slot);
-    EXPECT_EQ(Text(launcher_->slot(slot).keycode), shown[slot].keycode);
-    EXPECT_EQ(Text(launcher_->slot(slot).key_name), shown[slot].name);
-  }
 }
 
 // Captures on keyboard layouts other than the US one. The server gets its US
@@ -409,16 +256,6 @@ TEST_F(LauncherControllerTest, HighestHeldButtonIsBound) {
   Hold({0}, SDL_RELEASED);
   EXPECT_EQ(Capture(0), "0");  // nothing held: unchanged
   EXPECT_EQ(Text(launcher_->slot(0).key_name), "Left");
-}
-
-TEST_F(LauncherControllerTest, ButtonsAboveTwentyAreIgnored) {
-  WriteFile(StorageFile(), "[Joystick]\r\nMap=10\r\n");
-  StartLauncher();
-  Attach(/*game_controller=*/false, 24);
-  Hold({21, 23});
-  EXPECT_EQ(Capture(9), "10");
-  Hold({20});
-  EXPECT_EQ(Capture(9), "20");
 }
 
 }  // namespace

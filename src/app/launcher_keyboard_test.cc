@@ -295,11 +295,13 @@ TEST_F(LauncherListTest, KeysStepThroughAndOpenTheList) {
   EXPECT_STREQ(list->value(), "12x");
 }
 
+// Which bindings count as shared, and when that changes, is tested in
+// launcher_test.cc; here, that the window draws them so.
 TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColour) {
   WriteFile(StorageFile(),
             "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
             "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
-  StartLauncher(CaptureDelays{0.3, 0.3});
+  StartLauncher();
   const Fl_Color lime = launcher_->slot(2).key_name->labelcolor();
   const auto colours = [&](bool keyboard) {
     std::vector<bool> warned;
@@ -319,17 +321,7 @@ TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColour) {
   expected_buttons[1] = expected_buttons[2] = expected_buttons[3] = true;
   EXPECT_EQ(colours(false), expected_buttons);
 
-  // A capture that binds Up to A as well makes it a third.
-  keys_.FocusWindowOf(launcher_->window());
-  launcher_->slot(2).keyboard_button->do_callback();
-  ASSERT_TRUE(keys_.Press(XK_a));
-  ASSERT_TRUE(
-      PumpUntil([&] { return Text(launcher_->slot(2).key_name) == "A"; }, 2));
-  keys_.ReleaseAll();
-  expected[2] = true;
-  EXPECT_EQ(colours(true), expected);
-
-  // The defaults share nothing.
+  // The defaults share nothing: the usual colour comes back.
   launcher_->reset_keyboard_button()->do_callback();
   EXPECT_EQ(colours(true), std::vector<bool>(kSlotCount, false));
   launcher_->reset_controller_button()->do_callback();

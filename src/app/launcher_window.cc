@@ -14,31 +14,17 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "launcher/app_title.h"
-#include "launcher/binding_clashes.h"
 #include "app/drop_down_list.h"
-#include "app/file_open_report.h"
 #include "app/message_box.h"
 #include "app/plain_label.h"
 #include "app/push_button.h"
-#include "capture/button_capture.h"
-#include "capture/key_capture.h"
-#include "keys/key_names.h"
-#include "platform/game_controller.h"
-#include "platform/wave_player.h"
-#include "platform/x11_keyboard_state.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
-#include "settings/file_error.h"
-#include "settings/languages.h"
-#include "settings/reset_defaults.h"
-#include "settings/settings_reader.h"
-#include "settings/settings_saver.h"
-#include "settings/video_modes.h"
 
 namespace qlm {
 namespace {
@@ -49,27 +35,7 @@ constexpr Fl_Fontsize kWindowFontSize = 11;
 constexpr Fl_Fontsize kLabelFontSize = 16;
 constexpr int kLabelHeight = 20;
 constexpr int kKeycodeHeight = 17;
-constexpr const char* kWindowCaption = "Quillmoor launcher";
 constexpr const char* kDesignValueText = "...";
-constexpr const char* kKeyboardPending = "Press any button";
-constexpr const char* kControllerPending = "Hold any button";
-
-constexpr const char* kMissingFileWarning =
-    "Attention! File \"QLM.ini\" not found!\n\n"
-    "Adjust the options and click \"Save options\".";
-constexpr const char* kAboutText =
-    "QLVR launcher ver.1.0\n\n"
-    "Hold down the \"Alt/Shirf/Ctrl\" key to\n"
-    "select Left or Rigth keyboard button!\n"
-    "If you have just installed two versions\n"
-    "of the game, you need to remove one\n"
-    "of them!\n\n"
-    "Web site: https://quillmoor.example.org\n"
-    "Copyright (C) 2026 The Quillmoor launcher authors";
-constexpr const char* kNoSettingsFileYet =
-    "There is no settings file yet.\n\n"
-    "Click \"Save options\" to create it, then open it here.";
-constexpr const char* kSaved = "Save options successfully!";
 
 std::string TextOf(const Fl_Widget* widget) {
   const char* text = widget->label();
@@ -230,11 +196,13 @@ constexpr Fl_Color kClashColour = 0xFFAA0000;
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(LauncherOptions options)
-    : options_(std::move(options)),
-      controller_(std::make_unique<GameController>()) {
+LauncherWindow::LauncherWindow(LauncherOptions options,
+                               std::string opener_program)
+    : services_(std::move(opener_program)) {
   fl_open_display();
-  BuildControls();
+  BuildControls(options.application_title);
+  launcher_ = std::make_unique<Launcher>(*this, services_.Services(),
+                                         std::move(options));
   dispatching_window = this;
   Fl::event_dispatch(DispatchEvent);
 }
@@ -244,12 +212,7 @@ LauncherWindow::~LauncherWindow() {
     dispatching_window = nullptr;
     Fl::event_dispatch(nullptr);
   }
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    Fl::remove_timeout(TickSlot<&LauncherWindow::OnKeyboardTick>,
-                       &slot_handles_[slot]);
-    Fl::remove_timeout(TickSlot<&LauncherWindow::OnControllerTick>,
-                       &slot_handles_[slot]);
-  }
+  launcher_.reset();  // cancels the pending captures' timers
   delete window_;
 }
 
@@ -268,11 +231,12 @@ Fl_Box* LauncherWindow::AddLabel(int x, int y, std::string_view text,
   return label;
 }
 
-void LauncherWindow::BuildControls() {
-  window_ = new MainWindow(kClientWidth, kClientHeight, kWindowCaption);
+void LauncherWindow::BuildControls(const std::string& application_title) {
+  // The caption is a literal: its text lasts as long as the window.
+  window_ = new MainWindow(kClientWidth, kClientHeight, kWindowCaption.data());
   window_->labelsize(kWindowFontSize);
   window_->size_range(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
-  window_->xclass(options_.application_title.c_str());
+  window_->xclass(application_title.c_str());  // copied by the window
 
   new PictureBox(0, 0, kClientWidth, kClientHeight);
 
@@ -282,8 +246,8 @@ void LauncherWindow::BuildControls() {
   AddLabel(8, 61, "__ Keyboard ______________________", true);
   AddLabel(432, 61, "______________________ Controller __", true);
 
-  auto make_button = [this](int x, int y, int w, const char* caption,
-                            Fl_Callback* handler, void* data) {
+  auto make_button = [](int x, int y, int w, const char* caption,
+                        Fl_Callback* handler, void* data) {
     auto* button = new PushButton(x, y, w, 25, caption);
     FitCaption(button);
     button->callback(handler, data);
@@ -306,23 +270,28 @@ void LauncherWindow::BuildControls() {
     box->box(FL_FLAT_BOX);  // opaque, so the picture does not show through
     return box;
   };
+  for (const BindingColumn column :
+       {BindingColumn::kKeyboard, BindingColumn::kController}) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      *HandleOf({column, slot}) = {this, {column, slot}};
+    }
+  }
 
   // Children are created in keyboard focus order; the picture, created
   // first, lies beneath everything.
   save_button_ = make_button(296, 440, 177, "Save options",
-                             Handle<&LauncherWindow::OnSave>, this);
+                             Forward<&Launcher::OnSave>, this);
   video_mode_list_ = make_list(8, "800x600 @ 60Hz");
   fullscreen_box_ = make_check(208, "Fullscreen");
   pause_box_ = make_check(392, "Pause game in background");
   language_list_ = make_list(576, "English");
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    slot_handles_[slot] = {this, slot};
     const int y = 88 + 32 * slot;
     SlotControls& row = slots_[slot];
     const BindingSlot& data = kBindingSlots[slot];
-    row.keyboard_button = make_button(
-        8, y, 137, data.caption.data(),
-        HandleSlot<&LauncherWindow::OnKeyboardClick>, &slot_handles_[slot]);
+    row.keyboard_button =
+        make_button(8, y, 137, data.caption.data(), ForwardCaptureClick,
+                    HandleOf({BindingColumn::kKeyboard, slot}));
     row.key_name = AddLabel(176, y + 5, kDesignValueText, false);
     row.keycode = new Fl_Box(272, y, 0, kKeycodeHeight);
     row.keycode->labeltype(PlainLabel());
@@ -338,20 +307,20 @@ void LauncherWindow::BuildControls() {
     const BindingSlot& data = kBindingSlots[slot];
     SlotControls& row = slots_[slot];
     row.controller_button = make_button(
-        624, 88 + 32 * slot, 137, data.caption.data(),
-        HandleSlot<&LauncherWindow::OnControllerClick>, &slot_handles_[slot]);
+        624, 88 + 32 * slot, 137, data.caption.data(), ForwardCaptureClick,
+        HandleOf({BindingColumn::kController, slot}));
     if (!data.hint.empty()) row.controller_button->tooltip(data.hint.data());
   }
   reset_keyboard_button_ =
       make_button(8, 440, 137, "Reset keyboard to default",
-                  Handle<&LauncherWindow::OnResetKeyboard>, this);
+                  Forward<&Launcher::OnResetKeyboard>, this);
   reset_controller_button_ =
       make_button(624, 440, 137, "Reset controller to default",
-                  Handle<&LauncherWindow::OnResetController>, this);
+                  Forward<&Launcher::OnResetController>, this);
   about_button_ = make_button(480, 440, 137, "Help / About",
-                              Handle<&LauncherWindow::OnAbout>, this);
+                              Forward<&Launcher::OnAbout>, this);
   open_button_ = make_button(152, 440, 137, "Open INI in notepad",
-                             Handle<&LauncherWindow::OnOpen>, this);
+                             Forward<&Launcher::OnOpen>, this);
   window_->end();
   window_->callback(CloseProgram);
 
@@ -366,212 +335,158 @@ void LauncherWindow::BuildControls() {
   CentreOnDesktop(window_);
 }
 
-void LauncherWindow::Guard(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowModalMessage(options_.application_title, WithFullStop(error.what()),
-                     MessageIcon::kError);
-  }
-}
-
-template <void (LauncherWindow::*Handler)()>
-void LauncherWindow::Handle(Fl_Widget*, void* data) {
+template <void (Launcher::*Handler)()>
+void LauncherWindow::Forward(Fl_Widget*, void* data) {
   auto* self = static_cast<LauncherWindow*>(data);
-  self->Guard([self] { (self->*Handler)(); });
+  ((*self->launcher_).*Handler)();
 }
 
-template <void (LauncherWindow::*Handler)(int)>
-void LauncherWindow::HandleSlot(Fl_Widget*, void* data) {
-  auto* handle = static_cast<SlotHandle*>(data);
-  handle->window->Guard([handle] { (handle->window->*Handler)(handle->slot); });
+void LauncherWindow::ForwardCaptureClick(Fl_Widget*, void* data) {
+  auto* handle = static_cast<CaptureHandle*>(data);
+  handle->window->launcher_->OnCaptureClick(handle->capture);
 }
 
-template <void (LauncherWindow::*Handler)(int)>
-void LauncherWindow::TickSlot(void* data) {
-  HandleSlot<Handler>(nullptr, data);
+void LauncherWindow::ForwardCaptureTimer(void* data) {
+  auto* handle = static_cast<CaptureHandle*>(data);
+  LauncherWindow* self = handle->window;
+  self->launcher_->OnCaptureTimer(handle->capture);
+  if (handle->capture.column != BindingColumn::kKeyboard) return;
+  // The keys held for the capture stay held back until they are released.
+  XQueryKeymap(fl_display, self->keys_held_at_tick_.data());
+  self->held_since_tick_ = std::any_of(self->keys_held_at_tick_.begin(),
+                                       self->keys_held_at_tick_.end(),
+                                       [](char bits) { return bits != 0; });
 }
 
-WindowValues LauncherWindow::ReadControls() const {
-  WindowValues values;
-  values.settings.video_mode = video_mode_list_->value();
-  values.settings.fullscreen = fullscreen_box_->value() != 0;
-  values.settings.pause_in_bg = pause_box_->value() != 0;
-  values.settings.language = language_list_->value();
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    values.settings.keycodes[slot] = TextOf(slots_[slot].keycode);
-    values.settings.buttons[slot] = TextOf(slots_[slot].button_number);
-    values.key_names[slot] = TextOf(slots_[slot].key_name);
-  }
-  return values;
+LauncherWindow::CaptureHandle* LauncherWindow::HandleOf(
+    CaptureSlot capture) const {
+  const int column = capture.column == BindingColumn::kKeyboard ? 0 : 1;
+  return const_cast<CaptureHandle*>(&capture_handles_[column][capture.slot]);
 }
 
-void LauncherWindow::WriteControls(const WindowValues& values) {
-  video_mode_list_->value(values.settings.video_mode.c_str());
-  fullscreen_box_->value(values.settings.fullscreen);
-  pause_box_->value(values.settings.pause_in_bg);
-  language_list_->value(values.settings.language.c_str());
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    SetLabelText(slots_[slot].keycode, values.settings.keycodes[slot]);
-    SetLabelText(slots_[slot].button_number, values.settings.buttons[slot]);
-    SetLabelText(slots_[slot].key_name, values.key_names[slot]);
-  }
-  ShowClashes();
+Fl_Button* LauncherWindow::CaptureButton(CaptureSlot capture) const {
+  const SlotControls& row = slots_[capture.slot];
+  return capture.column == BindingColumn::kKeyboard ? row.keyboard_button
+                                                    : row.controller_button;
 }
 
-void LauncherWindow::Start() {
-  location_ = ChooseSettingsLocation(options_.settings_file);
-  if (location_.missing) {
-    fl_beep(FL_BEEP_DEFAULT);
-    WaitUntilClosed(ShowModelessMessage(kWindowCaption, kMissingFileWarning));
-    OnResetKeyboard();
-    OnResetController();
-  }
-  PlayStartupSound();
-  for (const VideoMode& mode : kVideoModes) {
-    video_mode_list_->AddEntry(mode.text);
-  }
-  for (const Language& language : kLanguages) {
-    language_list_->AddEntry(language.name);
-  }
-  if (!location_.missing) Guard([this] { LoadSettings(); });
+Fl_Box* LauncherWindow::BindingLabel(CaptureSlot binding) const {
+  const SlotControls& row = slots_[binding.slot];
+  return binding.column == BindingColumn::kKeyboard ? row.key_name
+                                                    : row.button_number;
+}
+
+std::string LauncherWindow::VideoMode() const {
+  return video_mode_list_->value();
+}
+
+void LauncherWindow::SetVideoMode(std::string_view text) {
+  video_mode_list_->value(std::string(text).c_str());
+}
+
+void LauncherWindow::AddVideoModeEntry(std::string_view text) {
+  video_mode_list_->AddEntry(text);
+}
+
+std::string LauncherWindow::Language() const { return language_list_->value(); }
+
+void LauncherWindow::SetLanguage(std::string_view text) {
+  language_list_->value(std::string(text).c_str());
+}
+
+void LauncherWindow::AddLanguageEntry(std::string_view text) {
+  language_list_->AddEntry(text);
+}
+
+bool LauncherWindow::Fullscreen() const { return fullscreen_box_->value(); }
+
+void LauncherWindow::SetFullscreen(bool checked) {
+  fullscreen_box_->value(checked);
+}
+
+bool LauncherWindow::PauseInBackground() const { return pause_box_->value(); }
+
+void LauncherWindow::SetPauseInBackground(bool checked) {
+  pause_box_->value(checked);
+}
+
+std::string LauncherWindow::KeyName(int slot) const {
+  return TextOf(slots_[slot].key_name);
+}
+
+void LauncherWindow::SetKeyName(int slot, std::string_view text) {
+  SetLabelText(slots_[slot].key_name, text);
+}
+
+std::string LauncherWindow::Keycode(int slot) const {
+  return TextOf(slots_[slot].keycode);
+}
+
+void LauncherWindow::SetKeycode(int slot, std::string_view text) {
+  SetLabelText(slots_[slot].keycode, text);
+}
+
+std::string LauncherWindow::ButtonNumber(int slot) const {
+  return TextOf(slots_[slot].button_number);
+}
+
+void LauncherWindow::SetButtonNumber(int slot, std::string_view text) {
+  SetLabelText(slots_[slot].button_number, text);
+}
+
+void LauncherWindow::SetCaptureCaption(CaptureSlot capture,
+                                       std::string_view caption) {
+  CaptureButton(capture)->copy_label(std::string(caption).c_str());
+}
+
+void LauncherWindow::ShowBindingShared(CaptureSlot binding, bool shared) {
+  Fl_Box* label = BindingLabel(binding);
+  const Fl_Color colour = shared ? kClashColour : kBindingColour;
+  if (label->labelcolor() == colour) return;
+  label->labelcolor(colour);
+  DamageUnder(label);
+}
+
+void LauncherWindow::ShowModalMessage(std::string_view caption,
+                                      std::string_view text, MessageIcon icon) {
+  qlm::ShowModalMessage(caption, text, icon);
+}
+
+void LauncherWindow::ShowModelessMessage(std::string_view caption,
+                                         std::string_view text) {
+  qlm::ShowModelessMessage(caption, text);
+}
+
+void LauncherWindow::ShowMessageUntilClosed(std::string_view caption,
+                                            std::string_view text) {
+  WaitUntilClosed(qlm::ShowModelessMessage(caption, text));
+}
+
+void LauncherWindow::Beep() { fl_beep(FL_BEEP_DEFAULT); }
+
+void LauncherWindow::ArmTimer(CaptureSlot capture, double seconds) {
+  Fl::remove_timeout(ForwardCaptureTimer, HandleOf(capture));
+  Fl::add_timeout(seconds, ForwardCaptureTimer, HandleOf(capture));
+}
+
+bool LauncherWindow::TimerArmed(CaptureSlot capture) const {
+  return Fl::has_timeout(ForwardCaptureTimer, HandleOf(capture));
+}
+
+void LauncherWindow::CancelTimer(CaptureSlot capture) {
+  Fl::remove_timeout(ForwardCaptureTimer, HandleOf(capture));
+}
+
+void LauncherWindow::Show() {
   window_->show();
   save_button_->take_focus();
-}
-
-void LauncherWindow::PlayStartupSound() {
-  static WavePlayer player;
-  // A sound that cannot play is no reason to show the user anything.
-  player.Play(StartupSound());
-}
-
-void LauncherWindow::LoadSettings() {
-  settings_unread_ = true;
-  const StoredSettings stored = ReadSettingsFile(location_.path);
-  WindowValues values = ReadControls();
-  ApplyStoredSettings(stored, values);
-  WriteControls(values);
-  settings_unread_ = false;
-}
-
-void LauncherWindow::OnSave() {
-  if (settings_unread_) {
-    throw FileError("Cannot save: " + location_.path +
-                    " could not be read when the launcher started, so the "
-                    "window does not show what it holds and saving would "
-                    "replace it. Start the launcher again once the file can "
-                    "be read");
-  }
-  SaveSettings(ReadControls().settings, location_);
-  fl_beep(FL_BEEP_DEFAULT);
-  ShowModalMessage(options_.application_title, kSaved, MessageIcon::kNone);
-}
-
-void LauncherWindow::OnResetKeyboard() {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const KeyboardBinding binding = DefaultKeyboardBinding(slot);
-    SetLabelText(slots_[slot].key_name, binding.name);
-    SetLabelText(slots_[slot].keycode, binding.keycode);
-  }
-  ShowClashes();
-}
-
-void LauncherWindow::OnResetController() {
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    SetLabelText(slots_[slot].button_number, DefaultControllerButton(slot));
-  }
-  ShowClashes();
-}
-
-void LauncherWindow::OnAbout() {
-  ShowModelessMessage(kWindowCaption, kAboutText);
-}
-
-void LauncherWindow::OnOpen() {
-  if (location_.path.empty()) {
-    ShowModalMessage(kWindowCaption, kNoSettingsFileYet, MessageIcon::kNone);
-    return;
-  }
-  OpenAndReport(options_.opener_program, location_.path, kWindowCaption);
-}
-
-void LauncherWindow::ArmCapture(Fl_Button* button, const char* pending_caption,
-                                double seconds, Fl_Timeout_Handler tick,
-                                int slot) {
-  // A second click while the capture is pending does not postpone it.
-  if (Fl::has_timeout(tick, &slot_handles_[slot])) return;
-  button->label(pending_caption);
-  Fl::add_timeout(seconds, tick, &slot_handles_[slot]);
-}
-
-void LauncherWindow::OnKeyboardClick(int slot) {
-  ArmCapture(slots_[slot].keyboard_button, kKeyboardPending,
-             options_.capture_delays.keyboard_seconds,
-             TickSlot<&LauncherWindow::OnKeyboardTick>, slot);
-}
-
-void LauncherWindow::OnKeyboardTick(int slot) {
-  SlotControls& row = slots_[slot];
-  // With no key held the slot keeps its binding exactly as it was.
-  if (const auto capture = DecideKeyCapture(QueryHeldKeys(fl_display))) {
-    SetLabelText(row.key_name, capture->name);
-    SetLabelText(row.keycode, capture->keycode);
-  }
-  row.keyboard_button->label(kBindingSlots[slot].caption.data());
-  ShowClashes();
-  // The keys held for the capture stay held back until they are released.
-  XQueryKeymap(fl_display, keys_held_at_tick_.data());
-  held_since_tick_ =
-      std::any_of(keys_held_at_tick_.begin(), keys_held_at_tick_.end(),
-                  [](char bits) { return bits != 0; });
-}
-
-void LauncherWindow::OnControllerClick(int slot) {
-  ArmCapture(slots_[slot].controller_button, kControllerPending,
-             options_.capture_delays.controller_seconds,
-             TickSlot<&LauncherWindow::OnControllerTick>, slot);
-}
-
-void LauncherWindow::OnControllerTick(int slot) {
-  SlotControls& row = slots_[slot];
-  SetLabelText(row.button_number,
-               DecideButtonCapture(controller_->HeldButtons(),
-                                   TextOf(row.button_number)));
-  row.controller_button->label(kBindingSlots[slot].caption.data());
-  ShowClashes();
-}
-
-void LauncherWindow::ShowClashes() {
-  const WindowValues values = ReadControls();
-  const auto keyboard = ClashingSlots(values.settings.keycodes);
-  const auto controller = ClashingSlots(values.settings.buttons);
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const std::pair<Fl_Box*, bool> labels[] = {
-        {slots_[slot].key_name, keyboard[slot]},
-        {slots_[slot].button_number, controller[slot]}};
-    for (const auto& [label, clashing] : labels) {
-      const Fl_Color colour = clashing ? kClashColour : kBindingColour;
-      if (label->labelcolor() == colour) continue;
-      label->labelcolor(colour);
-      DamageUnder(label);
-    }
-  }
-}
-
-bool LauncherWindow::KeyboardCapturePending() {
-  for (SlotHandle& handle : slot_handles_) {
-    if (Fl::has_timeout(TickSlot<&LauncherWindow::OnKeyboardTick>, &handle)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 bool LauncherWindow::HoldsBack(int event) {
   if (event != FL_KEYBOARD && event != FL_KEYUP && event != FL_SHORTCUT) {
     return false;
   }
-  if (KeyboardCapturePending()) return true;
+  if (launcher_->KeyboardCapturePending()) return true;
   if (!held_since_tick_) return false;
   std::array<char, 32> held;
   XQueryKeymap(fl_display, held.data());

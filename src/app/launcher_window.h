@@ -1,17 +1,18 @@
-// The launcher's one window: its controls hold every value the settings file
-// gets, and its handlers load, capture, reset and save those values.
+// The launcher's one window on the FLTK toolkit: it builds the controls,
+// which hold every value the settings file gets, draws them, and forwards
+// their events to the Launcher, which holds the behaviour.
 #ifndef QLM_APP_LAUNCHER_WINDOW_H_
 #define QLM_APP_LAUNCHER_WINDOW_H_
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "launcher/window_values.h"
+#include "app/desktop_services.h"
+#include "launcher/launcher.h"
+#include "launcher/launcher_view.h"
 #include "settings/binding_slots.h"
-#include "settings/settings_location.h"
 
 class Fl_Box;
 class Fl_Button;
@@ -23,24 +24,8 @@ class Fl_Window;
 namespace qlm {
 
 class DropDownList;
-class GameController;
 
-// How long a capture waits between the click and the moment it looks at the
-// keyboard or the controller.
-struct CaptureDelays {
-  double keyboard_seconds = 2.0;
-  double controller_seconds = 3.0;
-};
-
-struct LauncherOptions {
-  std::string application_title;  // caption of error and success boxes
-  CaptureDelays capture_delays;
-  std::string opener_program = "xdg-open";
-  // The settings file the player named (--settings-file); empty: looked for.
-  std::string settings_file;
-};
-
-class LauncherWindow {
+class LauncherWindow : public LauncherView {
  public:
   // The controls of one binding slot's row.
   struct SlotControls {
@@ -52,14 +37,15 @@ class LauncherWindow {
     Fl_Box* button_number = nullptr;
   };
 
-  explicit LauncherWindow(LauncherOptions options);
-  ~LauncherWindow();
+  // `opener_program` opens the settings file for "Open INI in notepad".
+  explicit LauncherWindow(LauncherOptions options,
+                          std::string opener_program = "xdg-open");
+  ~LauncherWindow() override;
   LauncherWindow(const LauncherWindow&) = delete;
   LauncherWindow& operator=(const LauncherWindow&) = delete;
 
-  // Finds the settings file, warns when there is none, fills the controls
-  // and shows the window.
-  void Start();
+  // Runs the launcher's start-up, which shows the window.
+  void Start() { launcher_->Start(); }
 
   Fl_Double_Window* window() const { return window_; }
   const SlotControls& slot(int index) const { return slots_[index]; }
@@ -74,47 +60,57 @@ class LauncherWindow {
   DropDownList* language_list() const { return language_list_; }
   Fl_Check_Button* fullscreen_box() const { return fullscreen_box_; }
   Fl_Check_Button* pause_box() const { return pause_box_; }
-  const SettingsLocation& location() const { return location_; }
+  const SettingsLocation& location() const { return launcher_->location(); }
+
+  // LauncherView.
+  std::string VideoMode() const override;
+  void SetVideoMode(std::string_view text) override;
+  void AddVideoModeEntry(std::string_view text) override;
+  std::string Language() const override;
+  void SetLanguage(std::string_view text) override;
+  void AddLanguageEntry(std::string_view text) override;
+  bool Fullscreen() const override;
+  void SetFullscreen(bool checked) override;
+  bool PauseInBackground() const override;
+  void SetPauseInBackground(bool checked) override;
+  std::string KeyName(int slot) const override;
+  void SetKeyName(int slot, std::string_view text) override;
+  std::string Keycode(int slot) const override;
+  void SetKeycode(int slot, std::string_view text) override;
+  std::string ButtonNumber(int slot) const override;
+  void SetButtonNumber(int slot, std::string_view text) override;
+  void SetCaptureCaption(CaptureSlot capture,
+                         std::string_view caption) override;
+  void ShowBindingShared(CaptureSlot binding, bool shared) override;
+  void ShowModalMessage(std::string_view caption, std::string_view text,
+                        MessageIcon icon) override;
+  void ShowModelessMessage(std::string_view caption,
+                           std::string_view text) override;
+  void ShowMessageUntilClosed(std::string_view caption,
+                              std::string_view text) override;
+  void Beep() override;
+  void ArmTimer(CaptureSlot capture, double seconds) override;
+  bool TimerArmed(CaptureSlot capture) const override;
+  void CancelTimer(CaptureSlot capture) override;
+  void Show() override;
 
  private:
-  struct SlotHandle {
+  // What a capture button's callback and its timer need.
+  struct CaptureHandle {
     LauncherWindow* window;
-    int slot;
+    CaptureSlot capture;
   };
 
-  void BuildControls();
-  void BuildSlotRow(int slot);
+  void BuildControls(const std::string& application_title);
   Fl_Box* AddLabel(int x, int y, std::string_view text, bool heading);
+  Fl_Button* CaptureButton(CaptureSlot capture) const;
+  Fl_Box* BindingLabel(CaptureSlot binding) const;
+  CaptureHandle* HandleOf(CaptureSlot capture) const;
 
-  // Runs a handler; an error it does not handle ends it and is shown in the
-  // error box, and the program goes on.
-  void Guard(const std::function<void()>& handler);
-  template <void (LauncherWindow::*Handler)()>
-  static void Handle(Fl_Widget*, void* data);
-  template <void (LauncherWindow::*Handler)(int)>
-  static void HandleSlot(Fl_Widget*, void* data);
-  template <void (LauncherWindow::*Handler)(int)>
-  static void TickSlot(void* data);
-
-  WindowValues ReadControls() const;
-  void WriteControls(const WindowValues& values);
-
-  void LoadSettings();
-  void PlayStartupSound();
-  void OnSave();
-  void OnResetKeyboard();
-  void OnResetController();
-  void OnAbout();
-  void OnOpen();
-  // Shows the pending caption and starts the slot's one-shot capture timer.
-  void ArmCapture(Fl_Button* button, const char* pending_caption,
-                  double seconds, void (*tick)(void*), int slot);
-  void OnKeyboardClick(int slot);
-  void OnKeyboardTick(int slot);
-  void OnControllerClick(int slot);
-  void OnControllerTick(int slot);
-  // Draws the names of bindings that two slots share in a warning colour.
-  void ShowClashes();
+  template <void (Launcher::*Handler)()>
+  static void Forward(Fl_Widget*, void* data);
+  static void ForwardCaptureClick(Fl_Widget*, void* data);
+  static void ForwardCaptureTimer(void* data);
 
   // Keyboard input is held back from every control while a keyboard
   // capture is pending and, after its tick, until the keys held for it are
@@ -122,13 +118,7 @@ class LauncherWindow {
   // click the focused button again, Tab and arrows move the focus).
   static int DispatchEvent(int event, Fl_Window* window);
   bool HoldsBack(int event);
-  bool KeyboardCapturePending();
 
-  LauncherOptions options_;
-  SettingsLocation location_;
-  // Set while the file found at start-up has not been read into the window:
-  // a save would then put the window's design values over what it holds.
-  bool settings_unread_ = false;
   Fl_Double_Window* window_ = nullptr;
   Fl_Button* save_button_ = nullptr;
   Fl_Button* reset_keyboard_button_ = nullptr;
@@ -140,8 +130,10 @@ class LauncherWindow {
   Fl_Check_Button* fullscreen_box_ = nullptr;
   Fl_Check_Button* pause_box_ = nullptr;
   std::array<SlotControls, kSlotCount> slots_;
-  std::array<SlotHandle, kSlotCount> slot_handles_;
-  std::unique_ptr<GameController> controller_;
+  // By column, then slot.
+  std::array<std::array<CaptureHandle, kSlotCount>, 2> capture_handles_;
+  DesktopServices services_;
+  std::unique_ptr<Launcher> launcher_;
   std::array<char, 32> keys_held_at_tick_{};  // X key bits
   bool held_since_tick_ = false;
 };

@@ -1,5 +1,7 @@
-// The real window on an X server: its layout, start-up with and without a
-// settings file, and its buttons, driven as a user would.
+// The real window on an X server: its layout, focus and drawing, and that
+// its buttons reach the launcher, driven as a user would. What the launcher
+// does with the values, boxes and files is tested in launcher_test.cc, on a
+// window kept in memory.
 #include "app/launcher_window.h"
 
 // GoogleTest before the toolkit's and X11's headers, whose macros (None,
@@ -18,13 +20,9 @@
 #include <FL/Fl_Menu_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +101,9 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
   EXPECT_STREQ(w.video_mode_list()->value(), "800x600 @ 60Hz");
   EXPECT_STREQ(w.language_list()->value(), "English");
 
+  const char* design_keycodes[] = {
+      "1073741904", "1073741903", "1073741906", "1073741905", "13", "8",
+      "9",          "99",         "122",        "109",        "27"};
   const char* captions[] = {"Left",      "Right",  "Up",   "Down",
                             "Select",    "Cancel", "Menu", "Change",
                             "Prev page", "Map",    "Pause"};
@@ -140,6 +141,10 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
     }
     EXPECT_EQ(Text(row.button_prefix), "Button");
     EXPECT_FALSE(row.keycode->visible());
+    // What the controls hold before anything is loaded, which the file
+    // leaves: the design keycode and no button.
+    EXPECT_EQ(Text(row.keycode), design_keycodes[slot]);
+    EXPECT_EQ(Text(row.button_number), "...");
   }
 }
 
@@ -229,226 +234,23 @@ TEST_F(LauncherWindowTest, ListsOfferTheirEntriesAndTakeThemVerbatim) {
   }
 }
 
-TEST_F(LauncherWindowTest, StartWithAFileShowsItsValues) {
-  WriteFile(StorageFile(),
-            "[Video]\nWindowWidth=\"1600\"\nWindowHeight = '1200'\n"
-            "Fullscreen=1 ; on\nPauseInBG=$1\n[Keyboard]\nLeft=\"97\"\n"
-            "Select=abc\nPause=43\n[Joystick]\nLeft=7\nMap=\n[Other]\n5\n"
-            "[Language]\n 2\n1\n");
-  WriteFile(LocalFile(), "[Video]\nFullscreen=0\n");  // never looked at
-  StartLauncher();
-  const LauncherWindow& w = *launcher_;
-  EXPECT_EQ(w.location().path, StorageFile().string());
-  EXPECT_STREQ(w.video_mode_list()->value(), "1600x1200 @ 60Hz");
-  EXPECT_EQ(w.fullscreen_box()->value(), 1);
-  EXPECT_EQ(w.pause_box()->value(), 0);
-  // The topmost digit line of [Language], blanks around it not counting.
-  EXPECT_STREQ(w.language_list()->value(), "Italiano");
-  EXPECT_EQ(Text(w.slot(0).key_name), "A");
-  EXPECT_EQ(Text(w.slot(0).keycode), "97");
-  EXPECT_EQ(Text(w.slot(4).key_name), "");
-  EXPECT_EQ(Text(w.slot(4).keycode), "abc");
-  EXPECT_EQ(Text(w.slot(10).key_name), "=");
-  EXPECT_EQ(Text(w.slot(10).keycode), "43");        // as stored, not rewritten
-  EXPECT_EQ(Text(w.slot(5).key_name), "Backpace");  // absent: design key
-  EXPECT_EQ(Text(w.slot(5).keycode), "8");
-  EXPECT_EQ(Text(w.slot(0).button_number), "7");
-  EXPECT_EQ(Text(w.slot(9).button_number), "");
-  EXPECT_EQ(Text(w.slot(1).button_number), "...");
-}
-
-// Half a stored size is shown as it is, matches no mode, and a save leaves
-// the stored line alone rather than writing the first mode's size.
-TEST_F(LauncherWindowTest, HalfAStoredSizeIsShownAndKeptBySaving) {
-  WriteFile(StorageFile(), "[Video]\r\nWindowWidth=1920\r\n");
-  StartLauncher();
-  EXPECT_STREQ(launcher_->video_mode_list()->value(), "1920x @ 60Hz");
-  ClickAndCloseBox(launcher_->save_button());
-  const std::string saved = ReadFile(StorageFile());
-  EXPECT_TRUE(
-      saved.starts_with("[Video]\r\nWindowWidth=1920\r\n"
-                        "Fullscreen = 0\r\n"))
-      << saved;
-  EXPECT_EQ(saved.find("WindowHeight"), std::string::npos) << saved;
-}
-
-TEST_F(LauncherWindowTest, StartWithoutAFileWarnsFirstThenShowsDefaults) {
-  const SeenBox warning = StartLauncherWithoutFile();
-  EXPECT_EQ(warning.caption, "Quillmoor launcher");
-  EXPECT_EQ(warning.text,
-            "Attention! File \"QLM.ini\" not found!\n\n"
-            "Adjust the options and click \"Save options\".");
-  EXPECT_FALSE(warning.error_icon);
-  EXPECT_FALSE(warning.main_window_shown);
-  EXPECT_TRUE(launcher_->location().missing);
-
-  const char* names[] = {"Left", "Right", "Up", "Down", "Enter", "Space",
-                         "Tab",  "C",     "Z",  "M",    "Esc"};
-  const char* buttons[] = {"13", "14", "11", "12", "0", "1",
-                           "3",  "2",  "9",  "10", "6"};
-  for (int slot = 0; slot < 11; ++slot) {
-    EXPECT_EQ(Text(launcher_->slot(slot).key_name), names[slot]);
-    EXPECT_EQ(Text(launcher_->slot(slot).button_number), buttons[slot]);
-  }
-  EXPECT_EQ(Text(launcher_->slot(5).keycode), "32");
-}
-
-TEST_F(LauncherWindowTest, FirstSaveWritesTheGamesFileAndReportsSuccess) {
+// The window's part of a start without a file and a first save: the warning
+// is closed before the window shows, and the file written holds what the
+// window's controls start with (the lists' first entries, both boxes
+// unchecked) beside the defaults the launcher put in.
+TEST_F(LauncherWindowTest, WarningComesBeforeTheWindowAndSaveWritesTheFile) {
   fs::create_directories(LocalFile().parent_path());
-  StartLauncherWithoutFile();
+  const SeenBox warning = StartLauncherWithoutFile();
+  EXPECT_TRUE(warning.text.starts_with("Attention! File \"QLM.ini\""))
+      << warning.text;
+  EXPECT_FALSE(warning.main_window_shown);
+  EXPECT_TRUE(launcher_->window()->shown());
   const SeenBox box = ClickAndCloseBox(launcher_->save_button());
   EXPECT_EQ(box.caption, "quillmoor-launcher");
   EXPECT_EQ(box.text, "Save options successfully!");
   EXPECT_FALSE(box.error_icon);
   EXPECT_EQ(ReadFile(LocalFile()), kFirstSave);
   EXPECT_EQ(launcher_->location().path, LocalFile().string());
-}
-
-TEST_F(LauncherWindowTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
-  WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
-  ::chmod(StorageFile().c_str(), 0444);
-  StartLauncher();
-  const SeenBox box = ClickAndCloseBox(launcher_->save_button());
-  EXPECT_EQ(box.caption, "quillmoor-launcher");
-  EXPECT_EQ(box.text, "Unable to write to " + StorageFile().string() + ".");
-  EXPECT_TRUE(box.error_icon);
-  EXPECT_EQ(ReadFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
-}
-
-// Root reads and writes any file, so while the launcher meets the file the
-// process runs with the effective ids of the user nobody, for whom
-// permissions count as they do for a player. The display is opened before,
-// while its authority file can still be read.
-class AsPlayer {
- public:
-  static constexpr uid_t kPlayer = 65534;
-  AsPlayer() {
-    if (geteuid() != 0) return;
-    fl_open_display();
-    active_ = setegid(kPlayer) == 0 && seteuid(kPlayer) == 0;
-    EXPECT_TRUE(active_) << "cannot act as nobody";
-  }
-  ~AsPlayer() {
-    if (active_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
-  }
-
- private:
-  bool active_ = false;
-};
-
-TEST_F(LauncherWindowTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
-  const bool root = geteuid() == 0;
-  const std::string path = StorageFile().string();
-  const std::string old_text =
-      "[Video]\r\nFullscreen=1\r\n[Mods]\r\nkeep=1\r\n";
-  // A save in a run that could not read the file would put the window's
-  // design values over it, even once the file can be read again.
-  const std::string refusal =
-      "Cannot save: " + path +
-      " could not be read when the launcher started, so the window does not "
-      "show what it holds and saving would replace it. Start the launcher "
-      "again once the file can be read.";
-  struct Case {
-    const char* what;
-    bool players;  // the player's own file, else another user's
-    mode_t mode;
-    mode_t mode_at_save;  // 0: unchanged
-  };
-  const Case cases[] = {
-      {"the player's file that the player may write but not read", true, 0200,
-       0},
-      {"the player's file that becomes readable before the save", true, 0200,
-       0600},
-      {"another user's file in the player's folder", false, 0600, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (!c.players && !root) continue;  // only root makes another's file
-    fs::remove(StorageFile());
-    WriteFile(StorageFile(), old_text);
-    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-    if (root) {
-      const uid_t owner = c.players ? AsPlayer::kPlayer : 0;
-      ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
-      ASSERT_EQ(::chown(StorageFile().parent_path().c_str(), AsPlayer::kPlayer,
-                        AsPlayer::kPlayer),
-                0);
-    }
-    struct stat before;
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-
-    std::optional<SeenBox> at_start;
-    SeenBox at_save;
-    {
-      AsPlayer player;
-      LauncherOptions options;
-      options.application_title = "quillmoor-launcher";
-      launcher_ = std::make_unique<LauncherWindow>(std::move(options));
-      {
-        BoxCloser closer(launcher_->window());
-        launcher_->Start();
-        at_start = closer.seen();
-      }
-      ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
-      EXPECT_FALSE(launcher_->location().missing);
-      if (c.mode_at_save != 0) {
-        ASSERT_EQ(::chmod(path.c_str(), c.mode_at_save), 0);
-      }
-      at_save = ClickAndCloseBox(launcher_->save_button());
-      launcher_.reset();
-    }
-
-    ASSERT_TRUE(at_start.has_value());
-    EXPECT_EQ(at_start->text, "Cannot open file " + path + ".");
-    EXPECT_TRUE(at_start->error_icon);
-    EXPECT_EQ(at_save.text, refusal);
-    EXPECT_TRUE(at_save.error_icon);
-    struct stat after;
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    if (c.mode_at_save == 0) {
-      EXPECT_EQ(after.st_mode, before.st_mode);
-    }
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    // Only root reads a file without read permission; now that its mode has
-    // been checked, its owner may grant that again to compare the content.
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-    EXPECT_EQ(ReadFile(StorageFile()), old_text);
-    std::vector<std::string> names;
-    for (const auto& entry :
-         fs::directory_iterator(StorageFile().parent_path())) {
-      names.push_back(entry.path().filename());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"QLM.ini"});
-  }
-}
-
-TEST_F(LauncherWindowTest, ResetsPutTheirColumnBackAndLeaveTheOther) {
-  WriteFile(StorageFile(), "[Keyboard]\nLeft=97\n[Joystick]\nLeft=7\n");
-  StartLauncher();
-  launcher_->reset_keyboard_button()->do_callback();
-  EXPECT_EQ(Text(launcher_->slot(0).key_name), "Left");
-  EXPECT_EQ(Text(launcher_->slot(0).keycode), "1073741904");
-  EXPECT_EQ(Text(launcher_->slot(0).button_number), "7");
-  launcher_->reset_controller_button()->do_callback();
-  EXPECT_EQ(Text(launcher_->slot(0).button_number), "13");
-  EXPECT_EQ(Text(launcher_->slot(5).keycode), "32");
-}
-
-TEST_F(LauncherWindowTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
-  WriteFile(StorageFile(), "[Video]\r\n");
-  StartLauncher();
-  launcher_->about_button()->do_callback();  // returns at once
-  BoxCloser closer(launcher_->window());
-  ASSERT_TRUE(PumpUntil([&] { return closer.seen().has_value(); }));
-  EXPECT_EQ(closer.seen()->caption, "Quillmoor launcher");
-  EXPECT_THAT(closer.seen()->text,
-              ::testing::StartsWith(
-                  "QLVR launcher ver.1.0\n\nHold down the \"Alt/Shirf/Ctrl\" "
-                  "key to\nselect Left or Rigth keyboard button!\nIf you have "
-                  "just installed two versions\nof the game, you need to "
-                  "remove one\nof them!\n\n"));
-  EXPECT_FALSE(closer.seen()->error_icon);
 }
 
 TEST_F(LauncherWindowTest, EscapeKeepsTheWindowAndClosingItEndsEverything) {
@@ -482,13 +284,6 @@ TEST_F(LauncherWindowTest, OpenHandsThePathToTheOpenerAsOneArgument) {
   launcher_->open_button()->do_callback();
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(log); }));
   EXPECT_EQ(ReadFile(log), "1|" + StorageFile().string() + "|");
-}
-
-TEST_F(LauncherWindowTest, OpenWithoutAFileSaysThereIsNoneYet) {
-  StartLauncherWithoutFile();
-  const SeenBox box = ClickAndCloseBox(launcher_->open_button());
-  EXPECT_THAT(box.text, HasSubstr("no settings file yet"));
-  EXPECT_THAT(box.text, HasSubstr("\"Save options\""));
 }
 
 // Draws whatever is pending and waits for the X server to have done it, so
@@ -558,32 +353,6 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
           << "the saved file differs from the one written";
     }
   }
-}
-
-TEST_F(LauncherWindowTest, OpenSaysPlainlyWhenNoProgramOpenedTheFile) {
-  WriteFile(StorageFile(), "[Video]\r\n");
-  const fs::path failing = root_ / "failing-opener";
-  WriteFile(failing, "#!/bin/sh\nexit 1\n");
-  fs::permissions(failing, fs::perms::owner_all);
-  const std::string expected = "No program could open the settings file:\n" +
-                               StorageFile().string() +
-                               "\n\nOpen it with a text editor of your "
-                               "choice.";
-  for (const fs::path& opener : {root_ / "no-such-opener", failing}) {
-    SCOPED_TRACE(opener.filename());
-    StartLauncher({0.3, 0.3}, opener.string());
-    const SeenBox box = ClickAndCloseBox(launcher_->open_button());
-    EXPECT_EQ(box.caption, "Quillmoor launcher");
-    EXPECT_EQ(box.text, expected);
-    EXPECT_FALSE(box.error_icon);
-    EXPECT_TRUE(box.main_window_shown);
-  }
-}
-
-TEST_F(LauncherWindowTest, OpenWithoutAFileSpeaksWithTheLaunchersCaption) {
-  StartLauncherWithoutFile();
-  EXPECT_EQ(ClickAndCloseBox(launcher_->open_button()).caption,
-            "Quillmoor launcher");
 }
 
 // A player who runs the game through Steam: nothing in the environment says

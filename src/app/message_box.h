@@ -7,11 +7,11 @@
 
 #include <string_view>
 
+#include "launcher/launcher_view.h"
+
 class Fl_Window;
 
 namespace qlm {
-
-enum class MessageIcon { kNone, kError };
 
 // Shows a modal box and returns when the user has closed it; events go on
 // being processed meanwhile (timers tick, other windows redraw).

@@ -121,8 +121,8 @@ void LauncherFixture::StartLauncher(CaptureDelays delays, std::string opener) {
   LauncherOptions options;
   options.application_title = "quillmoor-launcher";
   options.capture_delays = delays;
-  options.opener_program = std::move(opener);
-  launcher_ = std::make_unique<LauncherWindow>(std::move(options));
+  launcher_ =
+      std::make_unique<LauncherWindow>(std::move(options), std::move(opener));
   launcher_->Start();
   ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
 }
