@@ -21,20 +21,32 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD)
 
-# The tests run in three passes, each announced by one line:
+# The tests run in four passes, each announced by one line:
 #  1. as built, in $(BUILD);
 #  2. built again in $(ASAN_BUILD) with AddressSanitizer and
 #     UndefinedBehaviorSanitizer, where any report fails;
 #  3. as root, built again in $(UNPRIVILEGED_BUILD) and run as the user nobody
 #     (tools/test-unprivileged.sh), since root reads files whatever their
-#     permissions; as any other user pass 1 already ran without privileges.
+#     permissions; as any other user pass 1 already ran without privileges;
+#  4. the portable core (the libraries free of any toolkit and operating
+#     system) cross-built for Windows with mingw-w64 in $(WINDOWS_BUILD), its
+#     unit tests run under Wine (also alone: make windows-core).
 ASAN_BUILD ?= $(BUILD)-asan
 UNPRIVILEGED_BUILD ?= $(BUILD)-unprivileged
 SANITIZERS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
-banner = echo "== make test, pass $(1) of 3: $(2)"
+WINDOWS_BUILD ?= $(BUILD)-windows
+WINDOWS_CMAKE_FLAGS ?= $(CMAKE_FLAGS)
+banner = echo "== make test, pass $(1) of 4: $(2)"
+define windows_core
+@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DQLM_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+  $(WINDOWS_CMAKE_FLAGS) >/dev/null
+@cmake --build $(WINDOWS_BUILD)
+@ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j4
+endef
 
 test: deps
 	@$(call banner,1,plain build in $(BUILD))
@@ -49,7 +61,14 @@ test: deps
 	@$(SANITIZER_ENV) tools/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
 	@$(call banner,3,as an unprivileged user in $(UNPRIVILEGED_BUILD))
 	@tools/test-unprivileged.sh $(UNPRIVILEGED_BUILD) $(CMAKE_FLAGS)
-	@echo "== make test: all three passes passed"
+	@$(call banner,4,portable core cross-built for Windows in $(WINDOWS_BUILD) and run under Wine)
+	$(windows_core)
+	@echo "== make test: all four passes passed"
+
+# make windows-core: pass 4 of make test alone
+.PHONY: windows-core
+windows-core: deps
+	$(windows_core)
 
 run: build
 	@tools/run-launcher.sh $(BUILD)/quillmoor-launcher
@@ -59,7 +78,7 @@ package: build
 	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(UNPRIVILEGED_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(UNPRIVILEGED_BUILD) $(WINDOWS_BUILD)
 
 # make bench: builds with optimisation in $(BENCH_BUILD) and prints the
 # benchmark tables (start-up, memory, idle CPU, saving, per-call costs)

@@ -12,6 +12,9 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils imagemagick
   desktop-file-utils appstream
   wine64 gcc-mingw-w64-x86-64
+  # The portable core cross-built for Windows (make windows-core): the posix
+  # compiler for std::thread, and Google Test's sources to build for it.
+  g++-mingw-w64-x86-64-posix googletest
 )
 # Extra groups, asked for by the Makefile's other targets.
 for group in "$@"; do
