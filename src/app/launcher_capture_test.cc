@@ -24,7 +24,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/fake_keyboard.h"
 #include "app/window_test_support.h"

@@ -1,0 +1,766 @@
+// The launcher's behaviour on a window kept in memory: start-up with and
+// without a settings file, loading, saving, the resets, About, Open and the
+// binding captures, with the settings folders in a fresh temporary folder.
+#include "launcher/launcher.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "launcher/fake_launcher_view.h"
+#include "settings/binding_slots.h"
+
+namespace qlm {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Kind = ShownBox::Kind;
+
+constexpr CaptureSlot Keyboard(int slot) {
+  return {BindingColumn::kKeyboard, slot};
+}
+constexpr CaptureSlot Controller(int slot) {
+  return {BindingColumn::kController, slot};
+}
+
+constexpr char kTitle[] = "quillmoor-launcher";
+
+// What a first save writes with the defaults of both columns in.
+constexpr char kFirstSave[] =
+    "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\nFullscreen = 0\r\n"
+    "PauseInBG = 0\r\n[Keyboard]\r\nLeft = 1073741904\r\nRight = 1073741903\r\n"
+    "Up = 1073741906\r\nDown = 1073741905\r\nSelect = 13\r\nCancel = 32\r\n"
+    "Menu = 9\r\nChat = 99\r\nZoom = 122\r\nMap = 109\r\nPause = 27\r\n"
+    "[Joystick]\r\nLeft = 13\r\nRight = 14\r\nUp = 11\r\nDown = 12\r\n"
+    "Select = 0\r\nCancel = 1\r\nMenu = 3\r\nChat = 2\r\nZoom = 9\r\n"
+    "Map = 10\r\nPause = 6\r\n[Language]\r\n0\r\n";
+
+constexpr char kMissingFileWarning[] =
+    "Attention! File \"QLM.ini\" not found!\n\n"
+    "Adjust the options and click \"Save options\".";
+
+// The captions of both capture buttons of each slot.
+constexpr const char* kCaptions[kSlotCount] = {
+    "Left", "Right",  "Up",        "Down", "Select", "Cancel",
+    "Menu", "Change", "Prev page", "Map",  "Pause"};
+
+// What both resets put in each slot.
+struct Defaults {
+  const char* key_name;
+  const char* keycode;
+  const char* button;
+};
+constexpr Defaults kDefaults[kSlotCount] = {{"Left", "1073741904", "13"},
+                                            {"Right", "1073741903", "14"},
+                                            {"Up", "1073741906", "11"},
+                                            {"Down", "1073741905", "12"},
+                                            {"Enter", "13", "0"},
+                                            {"Space", "32", "1"},
+                                            {"Tab", "9", "3"},
+                                            {"C", "99", "2"},
+                                            {"Z", "122", "9"},
+                                            {"M", "109", "10"},
+                                            {"Esc", "27", "6"}};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A launcher on a window in memory, with services the test answers.
+struct Rig {
+  explicit Rig(LauncherOptions options)
+      : launcher(std::make_unique<Launcher>(view, services.services(),
+                                            std::move(options))) {
+    view.set_launcher(launcher.get());
+  }
+
+  EventLog log;
+  FakeLauncherView view{log};
+  FakeLauncherServices services{log};
+  std::unique_ptr<Launcher> launcher;
+};
+
+// The settings folders in a fresh temporary folder, as the environment of a
+// player under Wine names them.
+class LauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("qlm-launcher-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    program_data_ = root_ / "ProgramData";
+    local_app_data_ = root_ / "Local";
+    fs::create_directories(program_data_);
+    fs::create_directories(local_app_data_);
+    ::setenv("ProgramData", program_data_.c_str(), 1);
+    ::setenv("LocalAppData", local_app_data_.c_str(), 1);
+  }
+  void TearDown() override {
+    rig_.reset();
+    fs::remove_all(root_);
+  }
+
+  fs::path StorageFile() const {
+    return program_data_ / "Steam" / "RLD!" / "604829" / "storage" / "QLM.ini";
+  }
+  fs::path LocalFile() const { return local_app_data_ / "QLM" / "QLM.ini"; }
+
+  static LauncherOptions Options(CaptureDelays delays = {}) {
+    LauncherOptions options;
+    options.application_title = kTitle;
+    options.capture_delays = delays;
+    return options;
+  }
+
+  // Makes a launcher and runs its start-up.
+  void Start(CaptureDelays delays = {}) {
+    rig_ = std::make_unique<Rig>(Options(delays));
+    rig_->launcher->Start();
+  }
+
+  Launcher& launcher() { return *rig_->launcher; }
+  FakeLauncherView& view() { return rig_->view; }
+  FakeLauncherServices& services() { return rig_->services; }
+
+  // Clicks the capture button of `capture` and lets its timer tick.
+  void Capture(CaptureSlot capture) {
+    launcher().OnCaptureClick(capture);
+    view().FireTimer(capture);
+  }
+
+  fs::path root_, program_data_, local_app_data_;
+  std::unique_ptr<Rig> rig_;
+};
+
+TEST_F(LauncherTest, StartWithAFilePlaysFillsLoadsThenShowsWithoutABox) {
+  WriteFile(StorageFile(),
+            "[Video]\nWindowWidth=\"1600\"\nWindowHeight = '1200'\n"
+            "Fullscreen=1 ; on\nPauseInBG=$1\n[Keyboard]\nLeft=\"97\"\n"
+            "Select=abc\nPause=43\n[Joystick]\nLeft=7\nMap=\n[Other]\n5\n"
+            "[Language]\n 2\n1\n");
+  WriteFile(LocalFile(), "[Video]\nFullscreen=0\n");  // never looked at
+  Start();
+  EXPECT_THAT(rig_->log.events(),
+              ElementsAre("sound", "list entry", "control set", "show"));
+  EXPECT_EQ(services().sound.plays, 1);
+  EXPECT_TRUE(view().boxes().empty());
+  EXPECT_EQ(view().beeps(), 0);
+  EXPECT_TRUE(view().shown());
+  EXPECT_EQ(launcher().location().path, StorageFile().string());
+  EXPECT_FALSE(launcher().location().missing);
+  EXPECT_THAT(
+      view().video_mode_entries(),
+      ElementsAre("800x600 @ 60Hz", "1024x614 @ 60Hz", "1024x768 @ 60Hz",
+                  "1280x720 @ 60Hz", "1280x768 @ 60Hz", "1280x960 @ 60Hz",
+                  "1280x1024 @ 60Hz", "1366x768 @ 60Hz", "1440x900 @ 60Hz",
+                  "1600x900 @ 60Hz", "1680x1050 @ 60Hz", "1920x1080 @ 60Hz"));
+  EXPECT_THAT(view().language_entries(),
+              ElementsAre("English", "Francais", "Italiano", "Deutsch",
+                          "Espanol", "Portugues", "Russian"));
+
+  EXPECT_EQ(view().VideoMode(), "1600x1200 @ 60Hz");
+  EXPECT_TRUE(view().Fullscreen());
+  EXPECT_FALSE(view().PauseInBackground());
+  // The topmost digit line of [Language], blanks around it not counting.
+  EXPECT_EQ(view().Language(), "Italiano");
+  struct Row {
+    int slot;
+    const char* key_name;
+    const char* keycode;
+    const char* button;
+  };
+  const Row rows[] = {
+      {0, "A", "97", "7"},         {4, "", "abc", "..."},
+      {10, "=", "43", "..."},       // as stored, not rewritten
+      {5, "Backpace", "8", "..."},  // absent: the window's design key
+      {9, "M", "109", ""},          // stored empty
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.slot);
+    EXPECT_EQ(view().KeyName(row.slot), row.key_name);
+    EXPECT_EQ(view().Keycode(row.slot), row.keycode);
+    EXPECT_EQ(view().ButtonNumber(row.slot), row.button);
+  }
+}
+
+// Keycodes the key name table cannot name show as the character they stand
+// for, so that the player sees which key is bound.
+TEST_F(LauncherTest, KeycodesTheTableCannotNameShowTheirCharacter) {
+  WriteFile(StorageFile(),
+            "[Keyboard]\r\nLeft=246\r\nRight=41\r\nUp=1092\r\n"
+            "Down=1073741824\r\nSelect=0246\r\nCancel=8\r\n");
+  Start();
+  struct Shown {
+    const char* keycode;
+    const char* name;
+  };
+  const Shown shown[] = {
+      // O with diaeresis, a right parenthesis, Cyrillic ef.
+      {"246", "\xC3\xB6"},
+      {"41", ")"},
+      {"1092", "\xD1\x84"},
+      // No key the game knows, and no keycode as the launcher writes them.
+      {"1073741824", ""},
+      {"0246", ""},
+      // The table's name.
+      {"8", "Backpace"},
+  };
+  for (int slot = 0; slot < static_cast<int>(std::size(shown)); ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(view().Keycode(slot), shown[slot].keycode);
+    EXPECT_EQ(view().KeyName(slot), shown[slot].name);
+  }
+}
+
+// Half a stored size is shown as it is, matches no mode, and a save leaves
+// the stored line alone rather than writing the first mode's size.
+TEST_F(LauncherTest, HalfAStoredSizeIsShownAndKeptBySaving) {
+  WriteFile(StorageFile(), "[Video]\r\nWindowWidth=1920\r\n");
+  Start();
+  EXPECT_EQ(view().VideoMode(), "1920x @ 60Hz");
+  launcher().OnSave();
+  const std::string saved = ReadFile(StorageFile());
+  EXPECT_TRUE(
+      saved.starts_with("[Video]\r\nWindowWidth=1920\r\nFullscreen = 0\r\n"))
+      << saved;
+  EXPECT_EQ(saved.find("WindowHeight"), std::string::npos) << saved;
+}
+
+TEST_F(LauncherTest, StartWithoutAFileWarnsBeforeTheWindowThenPutsDefaults) {
+  Start();
+  // The warning is waited for before anything else happens.
+  EXPECT_THAT(rig_->log.events(), ElementsAre("beep", "box", "control set",
+                                              "sound", "list entry", "show"));
+  EXPECT_THAT(view().boxes(),
+              ElementsAre(ShownBox{Kind::kUntilClosed, "Quillmoor launcher",
+                                   kMissingFileWarning, MessageIcon::kNone,
+                                   /*window_shown=*/false}));
+  EXPECT_EQ(view().beeps(), 1);
+  EXPECT_TRUE(view().shown());
+  EXPECT_TRUE(launcher().location().missing);
+  EXPECT_EQ(launcher().location().path, "");
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SCOPED_TRACE(kCaptions[slot]);
+    EXPECT_EQ(view().KeyName(slot), kDefaults[slot].key_name);
+    EXPECT_EQ(view().Keycode(slot), kDefaults[slot].keycode);
+    EXPECT_EQ(view().ButtonNumber(slot), kDefaults[slot].button);
+  }
+}
+
+TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
+  fs::create_directories(LocalFile().parent_path());
+  Start();
+  launcher().OnSave();
+  EXPECT_EQ(ReadFile(LocalFile()), kFirstSave);
+  EXPECT_EQ(launcher().location().path, LocalFile().string());
+  EXPECT_TRUE(launcher().location().missing);  // set once, never cleared
+  EXPECT_EQ(view().boxes().back(),
+            (ShownBox{Kind::kModal, kTitle, "Save options successfully!",
+                      MessageIcon::kNone, /*window_shown=*/true}));
+  EXPECT_EQ(view().boxes().size(), 2u);  // the warning, then the success
+  EXPECT_EQ(view().beeps(), 2);
+  const std::vector<std::string>& events = rig_->log.events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_THAT(std::vector(events.end() - 2, events.end()),
+              ElementsAre("beep", "box"));
+}
+
+TEST_F(LauncherTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
+  WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
+  ASSERT_EQ(::chmod(StorageFile().c_str(), 0444), 0);
+  Start();
+  launcher().OnSave();
+  EXPECT_THAT(
+      view().boxes(),
+      ElementsAre(ShownBox{Kind::kModal, kTitle,
+                           "Unable to write to " + StorageFile().string() + ".",
+                           MessageIcon::kError, /*window_shown=*/true}));
+  EXPECT_EQ(view().beeps(), 0);
+  EXPECT_EQ(ReadFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
+}
+
+// Root reads and writes any file, so while the launcher meets the file the
+// process runs with the effective ids of the user nobody, for whom
+// permissions count as they do for a player.
+class AsPlayer {
+ public:
+  static constexpr uid_t kPlayer = 65534;
+  AsPlayer() {
+    if (geteuid() != 0) return;
+    active_ = setegid(kPlayer) == 0 && seteuid(kPlayer) == 0;
+    EXPECT_TRUE(active_) << "cannot act as nobody";
+  }
+  ~AsPlayer() {
+    if (active_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
+  }
+  AsPlayer(const AsPlayer&) = delete;
+  AsPlayer& operator=(const AsPlayer&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+TEST_F(LauncherTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
+  const bool root = geteuid() == 0;
+  const std::string path = StorageFile().string();
+  const std::string old_text =
+      "[Video]\r\nFullscreen=1\r\n[Mods]\r\nkeep=1\r\n";
+  // A save in a run that could not read the file would put the window's
+  // design values over it, even once the file can be read again.
+  const std::string refusal =
+      "Cannot save: " + path +
+      " could not be read when the launcher started, so the window does not "
+      "show what it holds and saving would replace it. Start the launcher "
+      "again once the file can be read.";
+  struct Case {
+    const char* what;
+    bool players;  // the player's own file, else another user's
+    mode_t mode;
+    mode_t mode_at_save;  // 0: unchanged
+  };
+  const Case cases[] = {
+      {"the player's file that the player may write but not read", true, 0200,
+       0},
+      {"the player's file that becomes readable before the save", true, 0200,
+       0600},
+      {"another user's file in the player's folder", false, 0600, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.players && !root) continue;  // only root makes another's file
+    fs::remove(StorageFile());
+    WriteFile(StorageFile(), old_text);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (root) {
+      const uid_t owner = c.players ? AsPlayer::kPlayer : 0;
+      ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+      ASSERT_EQ(::chown(StorageFile().parent_path().c_str(), AsPlayer::kPlayer,
+                        AsPlayer::kPlayer),
+                0);
+    }
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    std::vector<ShownBox> boxes;
+    bool shown = false;
+    {
+      AsPlayer player;
+      Rig rig(Options());
+      rig.launcher->Start();
+      EXPECT_FALSE(rig.launcher->location().missing);
+      shown = rig.view.shown();
+      if (c.mode_at_save != 0) {
+        ASSERT_EQ(::chmod(path.c_str(), c.mode_at_save), 0);
+      }
+      rig.launcher->OnSave();
+      boxes = rig.view.boxes();
+    }
+
+    EXPECT_TRUE(shown);
+    EXPECT_THAT(boxes, ElementsAre(ShownBox{Kind::kModal, kTitle,
+                                            "Cannot open file " + path + ".",
+                                            MessageIcon::kError,
+                                            /*window_shown=*/false},
+                                   ShownBox{Kind::kModal, kTitle, refusal,
+                                            MessageIcon::kError,
+                                            /*window_shown=*/true}));
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (c.mode_at_save == 0) {
+      EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    // Only root reads a file without read permission; now that its mode has
+    // been checked, its owner may grant that again to compare the content.
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(StorageFile()), old_text);
+    std::vector<std::string> names;
+    for (const auto& entry :
+         fs::directory_iterator(StorageFile().parent_path())) {
+      names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"QLM.ini"});
+  }
+}
+
+TEST_F(LauncherTest, ResetsPutTheirColumnBackAndLeaveTheOther) {
+  // Every slot on A and on button 7: all of them shared.
+  std::string file = "[Keyboard]\r\n";
+  for (const BindingSlot& slot : kBindingSlots) {
+    file += std::string(slot.settings_key) + "=97\r\n";
+  }
+  file += "[Joystick]\r\n";
+  for (const BindingSlot& slot : kBindingSlots) {
+    file += std::string(slot.settings_key) + "=7\r\n";
+  }
+  WriteFile(StorageFile(), file);
+  Start();
+
+  launcher().OnResetKeyboard();
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SCOPED_TRACE(kCaptions[slot]);
+    EXPECT_EQ(view().KeyName(slot), kDefaults[slot].key_name);
+    EXPECT_EQ(view().Keycode(slot), kDefaults[slot].keycode);
+    EXPECT_FALSE(view().MarkedShared(Keyboard(slot)));
+    EXPECT_EQ(view().ButtonNumber(slot), "7");
+    EXPECT_TRUE(view().MarkedShared(Controller(slot)));
+  }
+
+  launcher().OnResetController();
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    SCOPED_TRACE(kCaptions[slot]);
+    EXPECT_EQ(view().ButtonNumber(slot), kDefaults[slot].button);
+    EXPECT_FALSE(view().MarkedShared(Controller(slot)));
+    EXPECT_EQ(view().KeyName(slot), kDefaults[slot].key_name);
+    EXPECT_EQ(view().Keycode(slot), kDefaults[slot].keycode);
+  }
+  EXPECT_TRUE(view().boxes().empty());
+}
+
+TEST_F(LauncherTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start();
+  launcher().OnAbout();
+  EXPECT_THAT(
+      view().boxes(),
+      ElementsAre(ShownBox{Kind::kModeless, "Quillmoor launcher",
+                           "QLVR launcher ver.1.0\n\n"
+                           "Hold down the \"Alt/Shirf/Ctrl\" key to\n"
+                           "select Left or Rigth keyboard button!\n"
+                           "If you have just installed two versions\n"
+                           "of the game, you need to remove one\n"
+                           "of them!\n\n"
+                           "Web site: https://quillmoor.example.org\n"
+                           "Copyright (C) 2026 The Quillmoor launcher authors",
+                           MessageIcon::kNone, /*window_shown=*/true}));
+  EXPECT_EQ(view().beeps(), 0);
+}
+
+// The opener answers long after the click; only a failure is told, in a box
+// that leaves the window usable, with the path in sight.
+TEST_F(LauncherTest, OpenHandsThePathToTheOpenerAndTellsOnlyAFailure) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  const std::string nothing_opened =
+      "No program could open the settings file:\n" + StorageFile().string() +
+      "\n\nOpen it with a text editor of your choice.";
+  EXPECT_EQ(NothingOpenedText(StorageFile().string()), nothing_opened);
+  struct Case {
+    bool opened;
+    std::vector<ShownBox> boxes;
+  };
+  const Case cases[] = {
+      {true, {}},
+      {false,
+       {{Kind::kModeless, "Quillmoor launcher", nothing_opened,
+         MessageIcon::kNone, /*window_shown=*/true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened ? "opened" : "not opened");
+    Start();
+    launcher().OnOpen();
+    EXPECT_THAT(services().opener.paths, ElementsAre(StorageFile().string()));
+    EXPECT_TRUE(view().boxes().empty());  // nothing before the answer
+    services().opener.Answer(c.opened);
+    EXPECT_EQ(view().boxes(), c.boxes);
+  }
+}
+
+TEST_F(LauncherTest, OpenAnsweredAfterTheLauncherIsGoneShowsNothing) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start();
+  launcher().OnOpen();
+  rig_->launcher.reset();
+  services().opener.Answer(false);
+  EXPECT_TRUE(view().boxes().empty());
+}
+
+TEST_F(LauncherTest, OpenWithoutAFileSaysThereIsNoneYet) {
+  Start();
+  launcher().OnOpen();
+  EXPECT_TRUE(services().opener.paths.empty());
+  ASSERT_EQ(view().boxes().size(), 2u);  // after the start-up warning
+  EXPECT_EQ(view().boxes()[1],
+            (ShownBox{Kind::kModal, "Quillmoor launcher",
+                      "There is no settings file yet.\n\n"
+                      "Click \"Save options\" to create it, then open it "
+                      "here.",
+                      MessageIcon::kNone, /*window_shown=*/true}));
+}
+
+// HeldKeys for a test: virtual-key codes with the character each types.
+HeldKeys Holding(std::initializer_list<std::pair<std::uint8_t, char32_t>> keys,
+                 bool keypad_enter = false) {
+  HeldKeys held;
+  for (const auto& [code, character] : keys) held.Press(code, character);
+  if (keypad_enter) held.PressKeypadEnter();
+  return held;
+}
+
+TEST_F(LauncherTest, KeyHeldAtTheTickIsBoundInEverySlot) {
+  WriteFile(StorageFile(), "[Joystick]\r\nLeft=7\r\n");
+  Start();
+  struct Case {
+    const char* what;
+    HeldKeys held;
+    const char* name;
+    const char* keycode;
+  };
+  const Case cases[kSlotCount] = {
+      {"A", Holding({{65, U'a'}}), "A", "97"},
+      {"A and Z", Holding({{65, U'a'}, {90, U'z'}}), "Z", "122"},
+      {"Enter and A", Holding({{13, 0}, {65, U'a'}}), "A", "97"},
+      {"left Shift and a letter", Holding({{160, 0}, {81, U'q'}}), "LShift",
+       "1073742049"},
+      {"right Shift and left Ctrl", Holding({{161, 0}, {162, 0}}), "LCtrl",
+       "1073742048"},
+      {"Backspace", Holding({{8, 0}}), "Backpace", "8"},
+      {"keypad Enter", Holding({}, /*keypad_enter=*/true), "NumPadEnter",
+       "1073741912"},
+      {"keypad divide", Holding({{111, 0}}), "NumPadDivide", "1073741908"},
+      {"Space", Holding({{32, U' '}}), "Space", "32"},
+      {"F13", Holding({{124, 0}}), "F13", "1073741928"},
+      {"o with diaeresis", Holding({{186, U'\u00F6'}}), "\xC3\xB6", "246"},
+  };
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const Case& c = cases[slot];
+    SCOPED_TRACE(c.what);
+    const std::string button = view().ButtonNumber(slot);
+    launcher().OnCaptureClick(Keyboard(slot));
+    EXPECT_EQ(view().Caption(Keyboard(slot)), "Press any button");
+    EXPECT_EQ(view().ArmedSeconds(Keyboard(slot)), 2.0);
+    EXPECT_FALSE(view().TimerArmed(Controller(slot)));
+    // What is held at the click does not count, only what is held at the
+    // tick.
+    services().keyboard.held = c.held;
+    view().FireTimer(Keyboard(slot));
+    services().keyboard.held = HeldKeys();
+    EXPECT_FALSE(view().TimerArmed(Keyboard(slot)));
+    EXPECT_EQ(view().Caption(Keyboard(slot)), kCaptions[slot]);
+    EXPECT_EQ(view().KeyName(slot), c.name);
+    EXPECT_EQ(view().Keycode(slot), c.keycode);
+    // The controller binding of the slot is another matter.
+    EXPECT_EQ(view().ButtonNumber(slot), button);
+    EXPECT_EQ(view().Caption(Controller(slot)), kCaptions[slot]);
+  }
+  EXPECT_EQ(services().keyboard.reads, kSlotCount);
+  EXPECT_EQ(services().controller.reads, 0);
+  EXPECT_TRUE(view().boxes().empty());
+}
+
+TEST_F(LauncherTest, HighestHeldButtonUpToTwentyIsBoundInEverySlot) {
+  WriteFile(StorageFile(), "[Joystick]\r\nLeft=13\r\nRight=abc\r\n");
+  Start();
+  struct Case {
+    std::uint32_t buttons;  // bit k: button k held
+    const char* bound;
+  };
+  const Case cases[kSlotCount] = {
+      {0, "13"},  // nothing held: left as it was
+      {0, "abc"},
+      {1u << 0, "0"},
+      {(1u << 2) | (1u << 5), "5"},
+      {1u << 20, "20"},
+      {(1u << 21) | (1u << 23), "..."},  // above 20: ignored
+      {(1u << 20) | (1u << 31), "20"},
+      {(1u << 9) | (1u << 10) | (1u << 11), "11"},
+      {1u << 1, "1"},
+      {0xFFFFFu, "19"},
+      {1u << 14, "14"},
+  };
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const Case& c = cases[slot];
+    SCOPED_TRACE(kCaptions[slot]);
+    const std::string key_name = view().KeyName(slot);
+    launcher().OnCaptureClick(Controller(slot));
+    EXPECT_EQ(view().Caption(Controller(slot)), "Hold any button");
+    EXPECT_EQ(view().ArmedSeconds(Controller(slot)), 3.0);
+    EXPECT_FALSE(launcher().KeyboardCapturePending());
+    services().controller.buttons = c.buttons;
+    view().FireTimer(Controller(slot));
+    services().controller.buttons = 0;
+    EXPECT_FALSE(view().TimerArmed(Controller(slot)));
+    EXPECT_EQ(view().Caption(Controller(slot)), kCaptions[slot]);
+    EXPECT_EQ(view().ButtonNumber(slot), c.bound);
+    EXPECT_EQ(view().KeyName(slot), key_name);
+  }
+  EXPECT_EQ(services().keyboard.reads, 0);
+}
+
+TEST_F(LauncherTest, NothingHeldAtTheTickLeavesTheBindingAsItWas) {
+  WriteFile(StorageFile(),
+            "[Keyboard]\r\nLeft=43\r\nRight=abc\r\n[Joystick]\r\nLeft=7\r\n");
+  Start();
+  for (const CaptureSlot capture : {Keyboard(0), Keyboard(1), Controller(0)}) {
+    launcher().OnCaptureClick(capture);
+  }
+  for (const CaptureSlot capture : {Keyboard(0), Keyboard(1), Controller(0)}) {
+    view().FireTimer(capture);
+    EXPECT_EQ(view().Caption(capture), kCaptions[capture.slot]);
+  }
+  EXPECT_EQ(view().KeyName(0), "=");
+  EXPECT_EQ(view().Keycode(0), "43");
+  EXPECT_EQ(view().KeyName(1), "");
+  EXPECT_EQ(view().Keycode(1), "abc");
+  EXPECT_EQ(view().ButtonNumber(0), "7");
+}
+
+// Keys and buttons held while the launcher starts bind nothing, and a save
+// writes back what the file held.
+TEST_F(LauncherTest, NothingIsSampledAtStartUp) {
+  const std::string stored =
+      "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\n"
+      "Fullscreen = 0\r\nPauseInBG = 0\r\n[Keyboard]\r\nLeft = 43\r\n"
+      "Right = abc\r\n[Joystick]\r\nLeft = 7\r\n[Language]\r\n0\r\n";
+  WriteFile(StorageFile(), stored);
+  rig_ = std::make_unique<Rig>(Options());
+  services().keyboard.held = Holding({{65, U'a'}});
+  services().controller.buttons = 1u << 5;
+  launcher().Start();
+  EXPECT_EQ(services().keyboard.reads, 0);
+  EXPECT_EQ(services().controller.reads, 0);
+  EXPECT_EQ(view().KeyName(0), "=");
+  EXPECT_EQ(view().Keycode(0), "43");
+  EXPECT_EQ(view().Keycode(1), "abc");
+  EXPECT_EQ(view().ButtonNumber(0), "7");
+  launcher().OnSave();
+  const std::string saved = ReadFile(StorageFile());
+  EXPECT_THAT(saved, HasSubstr("\r\nLeft = 43\r\nRight = abc\r\n"));
+  EXPECT_THAT(saved, HasSubstr("[Joystick]\r\nLeft = 7\r\n"));
+}
+
+TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start(CaptureDelays{0.25, 0.5});
+  launcher().OnCaptureClick(Keyboard(4));
+  launcher().OnCaptureClick(Controller(4));
+  EXPECT_EQ(view().ArmedSeconds(Keyboard(4)), 0.25);
+  EXPECT_EQ(view().ArmedSeconds(Controller(4)), 0.5);
+  services().keyboard.held = Holding({{66, U'b'}});
+  services().controller.buttons = 1u << 4;
+  view().FireTimer(Keyboard(4));
+  EXPECT_EQ(view().KeyName(4), "B");
+  EXPECT_EQ(view().Caption(Keyboard(4)), "Select");
+  EXPECT_EQ(view().Caption(Controller(4)), "Hold any button");
+  EXPECT_EQ(view().ButtonNumber(4), "...");
+  view().FireTimer(Controller(4));
+  EXPECT_EQ(view().ButtonNumber(4), "4");
+  EXPECT_EQ(view().Caption(Controller(4)), "Select");
+}
+
+TEST_F(LauncherTest, SecondClickDoesNotPostponeTheTick) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start();
+  for (const CaptureSlot capture : {Keyboard(3), Controller(3)}) {
+    SCOPED_TRACE(capture.column == BindingColumn::kKeyboard ? "keyboard"
+                                                            : "controller");
+    const std::size_t arms_before = view().arms().size();
+    launcher().OnCaptureClick(capture);
+    launcher().OnCaptureClick(capture);
+    EXPECT_EQ(view().arms().size(), arms_before + 1);
+    EXPECT_TRUE(view().TimerArmed(capture));
+  }
+}
+
+TEST_F(LauncherTest, ResetWhileACaptureIsPendingDoesNotCancelIt) {
+  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n[Joystick]\r\nLeft=7\r\n");
+  Start();
+  launcher().OnCaptureClick(Keyboard(0));
+  launcher().OnCaptureClick(Controller(0));
+  launcher().OnResetKeyboard();
+  launcher().OnResetController();
+  EXPECT_EQ(view().KeyName(0), "Left");
+  EXPECT_EQ(view().ButtonNumber(0), "13");
+  EXPECT_EQ(view().Caption(Keyboard(0)), "Press any button");
+  EXPECT_EQ(view().Caption(Controller(0)), "Hold any button");
+  services().keyboard.held = Holding({{66, U'b'}});
+  services().controller.buttons = 1u << 8;
+  view().FireTimer(Keyboard(0));
+  view().FireTimer(Controller(0));
+  EXPECT_EQ(view().KeyName(0), "B");
+  EXPECT_EQ(view().Keycode(0), "98");
+  EXPECT_EQ(view().ButtonNumber(0), "8");
+}
+
+TEST_F(LauncherTest, KeyboardCapturePendingFollowsTheKeyboardColumnOnly) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start();
+  EXPECT_FALSE(launcher().KeyboardCapturePending());
+  launcher().OnCaptureClick(Controller(7));
+  EXPECT_FALSE(launcher().KeyboardCapturePending());
+  launcher().OnCaptureClick(Keyboard(7));
+  EXPECT_TRUE(launcher().KeyboardCapturePending());
+  view().FireTimer(Keyboard(7));
+  EXPECT_FALSE(launcher().KeyboardCapturePending());
+}
+
+TEST_F(LauncherTest, LauncherGoneCancelsItsPendingCaptures) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start();
+  launcher().OnCaptureClick(Keyboard(2));
+  launcher().OnCaptureClick(Controller(10));
+  rig_->launcher.reset();
+  EXPECT_FALSE(view().TimerArmed(Keyboard(2)));
+  EXPECT_FALSE(view().TimerArmed(Controller(10)));
+}
+
+TEST_F(LauncherTest, SharedBindingsAreMarkedAndUnmarked) {
+  WriteFile(StorageFile(),
+            "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
+            "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
+  Start();
+  const auto marked = [&](BindingColumn column) {
+    std::vector<int> slots;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      if (view().MarkedShared({column, slot})) slots.push_back(slot);
+    }
+    return slots;
+  };
+  // Slots 1 to 3 share button 4; the others still show "..." and bind
+  // nothing.
+  EXPECT_THAT(marked(BindingColumn::kKeyboard), ElementsAre(0, 1));
+  EXPECT_THAT(marked(BindingColumn::kController), ElementsAre(1, 2, 3));
+
+  // A capture that binds Up to A as well makes it a third.
+  services().keyboard.held = Holding({{65, U'a'}});
+  Capture(Keyboard(2));
+  EXPECT_THAT(marked(BindingColumn::kKeyboard), ElementsAre(0, 1, 2));
+  // One that takes Right off button 4 leaves Up and Down sharing it.
+  services().controller.buttons = 1u << 9;
+  Capture(Controller(1));
+  EXPECT_THAT(marked(BindingColumn::kController), ElementsAre(2, 3));
+
+  // The defaults share nothing.
+  launcher().OnResetKeyboard();
+  EXPECT_THAT(marked(BindingColumn::kKeyboard), ElementsAre());
+  EXPECT_THAT(marked(BindingColumn::kController), ElementsAre(2, 3));
+  launcher().OnResetController();
+  EXPECT_THAT(marked(BindingColumn::kController), ElementsAre());
+}
+
+}  // namespace
+}  // namespace qlm
