@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/fake_home_test_support.h"
+#include "platform/wine_prefixes/fake_home_test_support.h"
 
 namespace qlm {
 namespace {

@@ -28,7 +28,7 @@
 
 #include "app/plain_label.h"
 #include "app/window_test_support.h"
-#include "settings/fake_home_test_support.h"
+#include "platform/wine_prefixes/fake_home_test_support.h"
 #include "settings/settings_reader.h"
 
 namespace qlm {

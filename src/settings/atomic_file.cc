@@ -1,16 +1,13 @@
 #include "settings/atomic_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
+#include <optional>
+#include <system_error>
+#include <utility>
 
 #include "settings/file_error.h"
+#include "settings/file_system.h"
 
 namespace qlm {
 namespace {
@@ -34,8 +31,17 @@ std::string BaseName(const std::string& path) {
 }
 
 [[noreturn]] void Fail(std::string_view what, const std::string& path,
-                       int error) {
-  throw FileError(std::string(what) + path + ": " + std::strerror(error));
+                       const std::error_code& error) {
+  throw FileError(std::string(what) + path + ": " + error.message());
+}
+
+[[noreturn]] void Fail(std::string_view what, const std::string& path,
+                       std::errc error) {
+  Fail(what, path, std::make_error_code(error));
+}
+
+void FailOn(const std::error_code& error, const std::string& path) {
+  if (error) Fail("Unable to write to ", path, error);
 }
 
 std::string TemporaryPrefix(const std::string& file_name) {
@@ -43,14 +49,15 @@ std::string TemporaryPrefix(const std::string& file_name) {
 }
 
 // Suffixes for temporary names: unpredictable enough that two launchers never
-// pick the same name twice in a row; O_EXCL settles any clash that remains.
+// pick the same name twice in a row; creating the file only where none is
+// settles any clash that remains.
 class SuffixSource {
  public:
   SuffixSource()
       : state_(
             static_cast<std::uint64_t>(
                 std::chrono::steady_clock::now().time_since_epoch().count()) ^
-            (static_cast<std::uint64_t>(getpid()) << 32) ^
+            (files::ProcessId() << 32) ^
             reinterpret_cast<std::uintptr_t>(this)) {}
 
   std::string Next() {
@@ -72,54 +79,39 @@ class TemporaryFile {
   TemporaryFile(const std::string& folder, const std::string& file_name,
                 const std::string& target) {
     SuffixSource suffixes;
+    std::error_code error;
     for (int attempt = 0; attempt < 100; ++attempt) {
       path_ = folder + "/" + TemporaryPrefix(file_name) + suffixes.Next();
-      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return;
-      if (errno != EEXIST) break;
+      error = file_.CreateNew(path_);
+      if (!error) return;
+      if (error != std::errc::file_exists) break;
     }
-    Fail("Cannot create file ", target, errno);
+    Fail("Cannot create file ", target, error);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!renamed_) unlink(path_.c_str());
+    // Closed before it is removed: some systems remove no open file.
+    if (file_.is_open()) (void)file_.Close();
+    if (!renamed_) files::RemoveFile(path_);
   }
 
-  int fd() const { return fd_; }
+  files::OpenFile& file() { return file_; }
   const std::string& path() const { return path_; }
 
-  // Closes the file; the result of close counts, as it may report a write
-  // that failed late.
-  int Close() {
-    const int result = close(fd_);
-    fd_ = -1;
-    return result;
-  }
   void MarkRenamed() { renamed_ = true; }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  files::OpenFile file_;
   bool renamed_ = false;
 };
-
-void WriteAll(int fd, std::string_view bytes, const std::string& target) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail("Unable to write to ", target, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
 
 // Gathers small pieces into one buffer; large ones go to the file directly.
 class FileSink : public TextSink {
  public:
-  FileSink(int fd, const std::string& target) : fd_(fd), target_(target) {
+  FileSink(files::OpenFile& file, const std::string& target)
+      : file_(file), target_(target) {
     buffer_.reserve(kBufferSize);
   }
 
@@ -130,65 +122,30 @@ class FileSink : public TextSink {
     }
     Flush();
     if (bytes.size() >= kBufferSize / 2) {
-      WriteAll(fd_, bytes, target_);
+      FailOn(file_.WriteAll(bytes), target_);
     } else {
       buffer_.append(bytes);
     }
   }
 
   void Flush() {
-    WriteAll(fd_, buffer_, target_);
+    FailOn(file_.WriteAll(buffer_), target_);
     buffer_.clear();
   }
 
  private:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-  int fd_;
+  files::OpenFile& file_;
   const std::string& target_;
   std::string buffer_;
 };
 
-// Gives the temporary file the owner, group and permission bits of the file
-// it replaces. Owner and group are best effort (only root may give a file
-// away); the bits are set after them, since a change of owner clears the
-// set-user-ID bit.
-void CopyOwnershipAndMode(int fd, const struct stat& old_status,
-                          const std::string& target) {
-  struct stat status;
-  if (fstat(fd, &status) != 0) Fail("Unable to write to ", target, errno);
-  if (status.st_uid != old_status.st_uid ||
-      status.st_gid != old_status.st_gid) {
-    if (fchown(fd, old_status.st_uid, old_status.st_gid) != 0) {
-      (void)!fchown(fd, static_cast<uid_t>(-1), old_status.st_gid);
-    }
-  }
-  if (fchmod(fd, old_status.st_mode & 07777) != 0) {
-    Fail("Unable to write to ", target, errno);
-  }
-}
-
 void RemoveStaleTemporaryFiles(const std::string& folder,
                                const std::string& file_name) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;  // creating the new file will report it
-  while (const dirent* entry = readdir(dir)) {
-    if (IsTemporaryFileName(entry->d_name, file_name)) {
-      unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-  }
-  closedir(dir);
-}
-
-void SyncFolder(const std::string& folder, const std::string& target) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail("Unable to write to ", target, errno);
-  const int result = fsync(fd);
-  const int error = errno;
-  close(fd);
-  // Some file systems cannot flush a folder and say so with EINVAL; the
-  // rename is then as durable as they make it.
-  if (result != 0 && error != EINVAL)
-    Fail("Unable to write to ", target, error);
+  // A folder that cannot be read is left: creating the new file reports it.
+  files::RemoveFilesIn(folder, [&file_name](std::string_view name) {
+    return IsTemporaryFileName(name, file_name);
+  });
 }
 
 }  // namespace
@@ -196,23 +153,13 @@ void SyncFolder(const std::string& folder, const std::string& target) {
 std::string FollowLinks(const std::string& path) {
   std::string current = path;
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
-    struct stat status;
-    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-      return current;
-    }
-    std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    ssize_t length;
-    // A link may change between lstat and readlink; grow until it fits.
-    while ((length = readlink(current.c_str(), target.data(), target.size())) >=
-           static_cast<ssize_t>(target.size())) {
-      target.resize(target.size() * 2);
-    }
-    if (length < 0) return current;  // gone meanwhile: write the path itself
-    target.resize(static_cast<std::size_t>(length));
-    if (!target.starts_with('/')) target = Folder(current) + "/" + target;
-    current = std::move(target);
+    // No link, or one gone meanwhile: the path itself is written.
+    std::optional<std::string> target = files::LinkTarget(current);
+    if (!target) return current;
+    if (!target->starts_with('/')) *target = Folder(current) + "/" + *target;
+    current = std::move(*target);
   }
-  Fail("Unable to write to ", path, ELOOP);
+  Fail("Unable to write to ", path, std::errc::too_many_symbolic_link_levels);
 }
 
 bool IsTemporaryFileName(std::string_view name, std::string_view file_name) {
@@ -230,29 +177,32 @@ void ReplaceFileContent(const std::string& path,
   const std::string folder = Folder(path);
   const std::string file_name = BaseName(path);
 
-  struct stat old_status;
+  const files::FileStatus old_status = files::LinkStatusOf(path);
   bool replacing = true;
-  if (lstat(path.c_str(), &old_status) != 0) {
-    if (errno != ENOENT) Fail("Unable to write to ", path, errno);
+  if (old_status.error) {
+    if (old_status.error != std::errc::no_such_file_or_directory) {
+      Fail("Unable to write to ", path, old_status.error);
+    }
     replacing = false;
-  } else if (!S_ISREG(old_status.st_mode)) {
+  } else if (old_status.kind != files::FileKind::kRegular) {
     Fail("Unable to write to ", path,
-         S_ISDIR(old_status.st_mode) ? EISDIR : EINVAL);
+         old_status.kind == files::FileKind::kFolder
+             ? std::errc::is_a_directory
+             : std::errc::invalid_argument);
   }
 
   RemoveStaleTemporaryFiles(folder, file_name);
   TemporaryFile temporary(folder, file_name, path);
-  if (replacing) CopyOwnershipAndMode(temporary.fd(), old_status, path);
-  FileSink sink(temporary.fd(), path);
+  // The old file's owner, group and permission bits are kept.
+  if (replacing) FailOn(temporary.file().SetAccess(old_status.access), path);
+  FileSink sink(temporary.file(), path);
   produce(sink);
   sink.Flush();
-  if (fsync(temporary.fd()) != 0) Fail("Unable to write to ", path, errno);
-  if (temporary.Close() != 0) Fail("Unable to write to ", path, errno);
-  if (rename(temporary.path().c_str(), path.c_str()) != 0) {
-    Fail("Unable to write to ", path, errno);
-  }
+  FailOn(temporary.file().Flush(), path);
+  FailOn(temporary.file().Close(), path);
+  FailOn(files::RenameFile(temporary.path(), path), path);
   temporary.MarkRenamed();
-  SyncFolder(folder, path);
+  FailOn(files::FlushFolder(folder), path);
 }
 
 void ReplaceFileContent(const std::string& path, std::string_view bytes) {

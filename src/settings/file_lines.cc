@@ -1,10 +1,5 @@
 #include "settings/file_lines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -23,14 +18,10 @@ std::size_t CompleteLinesEnd(const char* buffer, std::size_t size,
   if (at_end) return size;
   std::size_t limit = size;
   if (limit > 0 && buffer[limit - 1] == '\r') --limit;
-  const void* lf = memrchr(buffer, '\n', limit);
-  const void* cr = memrchr(buffer, '\r', limit);
-  const char* last = static_cast<const char*>(lf);
-  if (last == nullptr ||
-      (cr != nullptr && static_cast<const char*>(cr) > last)) {
-    last = static_cast<const char*>(cr);
-  }
-  return last == nullptr ? 0 : static_cast<std::size_t>(last - buffer) + 1;
+  // The search stops at the last line end, which is near the end of a
+  // piece unless a line is longer than that.
+  const std::size_t last = std::string_view(buffer, limit).find_last_of("\r\n");
+  return last == std::string_view::npos ? 0 : last + 1;
 }
 
 }  // namespace
@@ -46,27 +37,16 @@ std::string VisitFileBytes(std::string_view bytes, LineVisitor& visitor) {
 }
 
 FileLineSource::FileLineSource(const std::string& path) : path_(path) {
-  // Non-blocking, so that a FIFO put where the file was cannot hang us; the
-  // flag changes nothing for a regular file.
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat status;
-  if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
-    if (fd_ >= 0) close(fd_);
-    throw FileError("Cannot open file " + path);
-  }
+  // Never waits on a FIFO put where the file was.
   char head[2];
-  ssize_t got;
-  do {
-    got = pread(fd_, head, sizeof(head), 0);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    close(fd_);
+  std::size_t got = 0;
+  if (file_.OpenToRead(path) || file_.ReadAt(head, sizeof(head), 0, got)) {
     throw FileError("Cannot open file " + path);
   }
   encoding_ = DetectEncoding(std::string_view(head, got));
 }
 
-FileLineSource::~FileLineSource() { close(fd_); }
+FileLineSource::~FileLineSource() = default;
 
 // UTF-16 settings files are rare and small, and their text is converted as
 // a whole.
@@ -74,13 +54,12 @@ void FileLineSource::VisitUtf16(LineVisitor& visitor) {
   std::string bytes;
   char piece[1 << 16];
   for (;;) {
-    const ssize_t got = read(fd_, piece, sizeof(piece));
-    if (got < 0) {
-      if (errno == EINTR) continue;
+    std::size_t got = 0;
+    if (file_.Read(piece, sizeof(piece), got)) {
       throw FileError("Cannot open file " + path_);
     }
     if (got == 0) break;
-    bytes.append(piece, static_cast<std::size_t>(got));
+    bytes.append(piece, got);
   }
   stray_byte_ = VisitFileBytes(bytes, visitor);
 }
@@ -102,13 +81,12 @@ void FileLineSource::Visit(LineVisitor& visitor) {
       buffer = std::move(larger);
       capacity *= 2;
     }
-    const ssize_t got = read(fd_, buffer.get() + filled, capacity - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
+    std::size_t got = 0;
+    if (file_.Read(buffer.get() + filled, capacity - filled, got)) {
       throw FileError("Cannot open file " + path_);
     }
     at_end = got == 0;
-    filled += static_cast<std::size_t>(got);
+    filled += got;
 
     std::size_t start = 0;
     if (first_piece) {

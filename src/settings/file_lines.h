@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/file_system.h"
 #include "settings/ini_text.h"
 #include "settings/text_encoding.h"
 
@@ -46,7 +47,7 @@ class FileLineSource {
   void VisitUtf16(LineVisitor& visitor);
 
   std::string path_;
-  int fd_ = -1;
+  files::OpenFile file_;
   TextEncoding encoding_ = TextEncoding::kBytes;
   std::string stray_byte_;
 };

@@ -106,5 +106,23 @@ TEST_F(FileLinesTest, RefusesWhatIsNoRegularFile) {
   }
 }
 
+class ReadSettingsFileTest : public settings_test::SettingsFolderTest {};
+
+TEST_F(ReadSettingsFileTest, NamesThePathItCannotRead) {
+  const std::string file = root() + "/QLM.ini";
+  settings_test::WriteWholeFile(file, "[Video]\r\nWindowWidth=1366\r\n");
+  EXPECT_EQ(ReadSettingsFile(file).window_width, "1366");
+
+  for (const std::string& path : {root() + "/absent.ini", root()}) {
+    SCOPED_TRACE(path);
+    try {
+      ReadSettingsFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qlm

@@ -1,23 +1,15 @@
 #include "settings/settings_location.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "settings/file_error.h"
+#include "settings/file_system.h"
 #include "settings/ini_text.h"
-#include "settings/prefix_discovery.h"
-
-extern char** environ;
+#include "settings/wine_prefixes.h"
 
 namespace qlm {
 namespace {
@@ -31,18 +23,21 @@ constexpr std::string_view kFileName = "QLM.ini";
 // else the first whose name matches without regard to case.
 std::optional<std::string> LookUpEnv(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  const char* caseless = nullptr;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const char* equals = std::strchr(*entry, '=');
-    if (equals == nullptr) continue;
-    const std::string_view entry_name(*entry, equals - *entry);
-    if (entry_name == name) return std::string(equals + 1);
-    if (caseless == nullptr && EqualsIgnoreCase(entry_name, name)) {
-      caseless = equals + 1;
+  std::optional<std::string> exact, caseless;
+  files::VisitEnvironment([&](std::string_view entry) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) return true;
+    const std::string_view entry_name = entry.substr(0, equals);
+    if (entry_name == name) {
+      exact = entry.substr(equals + 1);
+      return false;
     }
-  }
-  if (caseless != nullptr) return std::string(caseless);
-  return std::nullopt;
+    if (!caseless && EqualsIgnoreCase(entry_name, name)) {
+      caseless = entry.substr(equals + 1);
+    }
+    return true;
+  });
+  return exact ? exact : caseless;
 }
 
 // A POSIX variable, exact case, unset and empty alike giving nothing.
@@ -52,40 +47,29 @@ std::optional<std::string> PosixEnv(const char* name) {
   return std::string(value);
 }
 
+// Whether `path` is absolute in the system's own way: a relative one would
+// name a file relative to the working folder.
+bool IsAbsolute(std::string_view path) {
+  return std::filesystem::path(path).is_absolute();
+}
+
 bool IsFolder(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  const files::FileStatus status = files::StatusOf(path);
+  return !status.error && status.kind == files::FileKind::kFolder;
 }
 
 // The modification time of the regular file at `path` (links followed);
 // nothing when it is no regular file.
-std::optional<timespec> RegularFileTime(const std::string& path) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+std::optional<files::FileTime> RegularFileTime(const std::string& path) {
+  const files::FileStatus status = files::StatusOf(path);
+  if (status.error || status.kind != files::FileKind::kRegular) {
     return std::nullopt;
   }
-  return status.st_mtim;
+  return status.modified;
 }
 
 bool IsRegularFile(const std::string& path) {
   return RegularFileTime(path).has_value();
-}
-
-bool Later(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
-// $HOME, else the login's home folder from the user database.
-std::optional<std::string> HomeFolder() {
-  if (auto home = PosixEnv("HOME")) return home;
-  passwd entry;
-  passwd* user = nullptr;
-  std::vector<char> buffer(16384);
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 &&
-      user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0') {
-    return std::string(user->pw_dir);
-  }
-  return std::nullopt;
 }
 
 // The Wine prefix in which the game runs: $WINEPREFIX, else ~/.wine.
@@ -122,13 +106,13 @@ std::optional<std::string> BaseFolder(std::string_view reference,
   } else {
     folder = wine();
   }
-  if (!folder || !folder->starts_with('/')) return std::nullopt;
+  if (!folder || !IsAbsolute(*folder)) return std::nullopt;
   return folder;
 }
 
 std::optional<SettingsCandidate> Candidate(std::optional<std::string> base,
                                            std::string_view tail) {
-  if (!base || !base->starts_with('/')) return std::nullopt;
+  if (!base || !IsAbsolute(*base)) return std::nullopt;
   SettingsCandidate candidate;
   candidate.folder = *base + std::string(tail);
   candidate.file = candidate.folder + "/" + std::string(kFileName);
@@ -200,9 +184,10 @@ class LatestFile {
   void Offer(const CandidatePair& place) {
     for (const auto& candidate : place) {
       if (!candidate) continue;
-      const std::optional<timespec> time = RegularFileTime(candidate->file);
+      const std::optional<files::FileTime> time =
+          RegularFileTime(candidate->file);
       if (!time) continue;
-      if (chosen_.empty() || Later(*time, chosen_time_)) {
+      if (chosen_.empty() || *time > chosen_time_) {
         chosen_ = candidate->file;
         chosen_time_ = *time;
       }
@@ -213,7 +198,7 @@ class LatestFile {
 
  private:
   std::string chosen_;
-  timespec chosen_time_{};
+  files::FileTime chosen_time_;
 };
 
 std::string ChooseAmong(const std::vector<Place>& places) {
@@ -295,7 +280,7 @@ SettingsLocation ChooseSettingsLocation(std::string_view settings_file) {
 std::string CheckSettingsFile(std::string_view path) {
   std::string file(path);
   if (file.empty()) throw FileError("No settings file named");
-  if (!file.starts_with('/')) {
+  if (!IsAbsolute(file)) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (error) {
@@ -304,28 +289,30 @@ std::string CheckSettingsFile(std::string_view path) {
     }
     file = (folder / file).string();
   }
-  struct stat status;
-  if (stat(file.c_str(), &status) == 0) {
-    if (S_ISREG(status.st_mode)) return file;
+  const files::FileStatus status = files::StatusOf(file);
+  if (!status.error) {
+    if (status.kind == files::FileKind::kRegular) return file;
     throw FileError("Cannot use " + file + ": it is " +
-                    (S_ISDIR(status.st_mode) ? "a folder" : "no regular file"));
+                    (status.kind == files::FileKind::kFolder
+                         ? "a folder"
+                         : "no regular file"));
   }
-  const int file_error = errno;
-  if (file_error != ENOENT && file_error != ENOTDIR) {
-    throw FileError("Cannot use " + file + ": " + std::strerror(file_error));
+  if (status.error != std::errc::no_such_file_or_directory &&
+      status.error != std::errc::not_a_directory) {
+    throw FileError("Cannot use " + file + ": " + status.error.message());
   }
   // The first save creates the file, but not the folders above it: a
   // mistyped folder would otherwise grow a tree no game reads.
   const std::size_t slash = file.find_last_of('/');
   const std::string folder = slash == 0 ? "/" : file.substr(0, slash);
-  if (stat(folder.c_str(), &status) != 0) {
-    const int folder_error = errno;
+  const files::FileStatus folder_status = files::StatusOf(folder);
+  if (folder_status.error) {
     throw FileError("Cannot use " + file + ": the folder " + folder +
-                    (folder_error == ENOENT
+                    (folder_status.error == std::errc::no_such_file_or_directory
                          ? " does not exist"
-                         : ": " + std::string(std::strerror(folder_error))));
+                         : ": " + folder_status.error.message()));
   }
-  if (!S_ISDIR(status.st_mode)) {
+  if (folder_status.kind != files::FileKind::kFolder) {
     throw FileError("Cannot use " + file + ": " + folder + " is no folder");
   }
   return file;

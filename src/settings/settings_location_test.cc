@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/fake_home_test_support.h"
+#include "platform/wine_prefixes/fake_home_test_support.h"
 #include "settings/file_error.h"
 #include "settings/settings_saver.h"
 #include "settings/settings_test_support.h"

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "settings/file_error.h"
 #include "settings/settings_test_support.h"
 
 namespace qlm {
@@ -157,24 +156,6 @@ TEST(ParseSettingsTest, TakesTheTopmostDigitLineOfLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.text));
     EXPECT_EQ(ParseSettings(c.text).language_index, c.index);
-  }
-}
-
-class ReadSettingsFileTest : public settings_test::SettingsFolderTest {};
-
-TEST_F(ReadSettingsFileTest, NamesThePathItCannotRead) {
-  const std::string file = root() + "/QLM.ini";
-  settings_test::WriteWholeFile(file, "[Video]\r\nWindowWidth=1366\r\n");
-  EXPECT_EQ(ReadSettingsFile(file).window_width, "1366");
-
-  for (const std::string& path : {root() + "/absent.ini", root()}) {
-    SCOPED_TRACE(path);
-    try {
-      ReadSettingsFile(path);
-      ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
-      EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
-    }
   }
 }
 

@@ -1,18 +1,14 @@
 #include "settings/settings_saver.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "settings/atomic_file.h"
 #include "settings/file_error.h"
 #include "settings/file_lines.h"
+#include "settings/file_system.h"
 #include "settings/ini_edit.h"
 #include "settings/languages.h"
 #include "settings/settings_format.h"
@@ -74,9 +70,9 @@ std::string FolderName(const std::optional<SettingsCandidate>& candidate,
 std::string FileForFirstSave() {
   const auto candidates = SettingsCandidates();
   for (const auto& candidate : candidates) {
-    struct stat status;
-    if (candidate && stat(candidate->folder.c_str(), &status) == 0 &&
-        S_ISDIR(status.st_mode)) {
+    if (candidate) {
+      const files::FileStatus status = files::StatusOf(candidate->folder);
+      if (status.error || status.kind != files::FileKind::kFolder) continue;
       return candidate->file;
     }
   }
@@ -85,14 +81,6 @@ std::string FileForFirstSave() {
       FolderName(candidates[0], "%ProgramData%/Steam/RLD!/604829/storage") +
       " nor the folder " + FolderName(candidates[1], "%LocalAppData%/QLM") +
       " exists");
-}
-
-// A read-only file is not replaced, since a rename would get round the
-// protection. Its write permission bits decide, also for root, who could
-// otherwise write anything.
-bool IsReadOnly(const std::string& path, const struct stat& status) {
-  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 // Sends the saved text to `sink` in the old text's encoding. `visit` hands
@@ -129,14 +117,18 @@ void SaveTo(const std::string& settings_path, const SettingsValues& values) {
   // A link to the settings file stays a link: its target is written.
   const std::string path = FollowLinks(settings_path);
   std::optional<FileLineSource> old_file;
-  struct stat status;
-  if (stat(path.c_str(), &status) == 0) {
-    if (!S_ISREG(status.st_mode) || IsReadOnly(path, status)) {
+  const files::FileStatus status = files::StatusOf(path);
+  if (!status.error) {
+    // A read-only file is not replaced, since a rename would get round the
+    // protection.
+    if (status.kind != files::FileKind::kRegular ||
+        files::IsReadOnly(path, status)) {
       throw FileError("Unable to write to " + path);
     }
     old_file.emplace(path);
-  } else if (errno != ENOENT) {
-    throw FileError("Unable to write to " + path + ": " + std::strerror(errno));
+  } else if (status.error != std::errc::no_such_file_or_directory) {
+    throw FileError("Unable to write to " + path + ": " +
+                    status.error.message());
   }
   const std::vector<IniSectionWrites> writes = SaveWrites(values);
   ReplaceFileContent(path, [&](TextSink& sink) {

@@ -10,7 +10,6 @@
 
 #include "settings/atomic_file.h"
 #include "settings/ini_text.h"
-#include "settings/reset_defaults.h"
 
 extern char** environ;
 
@@ -40,17 +39,6 @@ std::vector<std::pair<std::string, std::string>> LocatingEnvironment() {
 }
 
 }  // namespace
-
-SettingsValues StartUpValues() {
-  SettingsValues values;
-  values.video_mode = "800x600 @ 60Hz";
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    values.keycodes[slot] = DefaultKeyboardBinding(slot).keycode;
-    values.buttons[slot] = DefaultControllerButton(slot);
-  }
-  values.language = "English";
-  return values;
-}
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/reset_defaults.h"
 #include "settings/settings_saver.h"
 
 namespace qlm::settings_test {
@@ -49,8 +50,18 @@ inline constexpr std::string_view kFirstSaveText =
     "[Language]\r\n"
     "0\r\n";
 
-// The values of the window after a start without a settings file.
-SettingsValues StartUpValues();
+// The values of the window after a start without a settings file. Inline,
+// so that the tests that touch no file need none of the helpers below.
+inline SettingsValues StartUpValues() {
+  SettingsValues values;
+  values.video_mode = "800x600 @ 60Hz";
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    values.keycodes[slot] = DefaultKeyboardBinding(slot).keycode;
+    values.buttons[slot] = DefaultControllerButton(slot);
+  }
+  values.language = "English";
+  return values;
+}
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);

@@ -1,8 +1,8 @@
 // Test helper: a home folder that a test builds with the places where Linux
 // players keep the game (Steam libraries, Lutris, Heroic, Bottles, ~/.wine),
 // and an environment that points at it for as long as it lives.
-#ifndef QLM_SETTINGS_FAKE_HOME_TEST_SUPPORT_H_
-#define QLM_SETTINGS_FAKE_HOME_TEST_SUPPORT_H_
+#ifndef QLM_PLATFORM_WINE_PREFIXES_FAKE_HOME_TEST_SUPPORT_H_
+#define QLM_PLATFORM_WINE_PREFIXES_FAKE_HOME_TEST_SUPPORT_H_
 
 #include <cstdint>
 #include <initializer_list>
@@ -77,4 +77,4 @@ class FakeHome {
 
 }  // namespace qlm::settings_test
 
-#endif  // QLM_SETTINGS_FAKE_HOME_TEST_SUPPORT_H_
+#endif  // QLM_PLATFORM_WINE_PREFIXES_FAKE_HOME_TEST_SUPPORT_H_

@@ -1,7 +1,7 @@
 // Which Steam libraries a Steam installation's steamapps/libraryfolders.vdf
 // lists, in its current form and in the older one.
-#ifndef QLM_SETTINGS_STEAM_LIBRARY_FOLDERS_H_
-#define QLM_SETTINGS_STEAM_LIBRARY_FOLDERS_H_
+#ifndef QLM_PLATFORM_WINE_PREFIXES_STEAM_LIBRARY_FOLDERS_H_
+#define QLM_PLATFORM_WINE_PREFIXES_STEAM_LIBRARY_FOLDERS_H_
 
 #include <string>
 #include <string_view>
@@ -19,4 +19,4 @@ std::vector<std::string> SteamLibraryFolders(std::string_view vdf_text);
 
 }  // namespace qlm
 
-#endif  // QLM_SETTINGS_STEAM_LIBRARY_FOLDERS_H_
+#endif  // QLM_PLATFORM_WINE_PREFIXES_STEAM_LIBRARY_FOLDERS_H_

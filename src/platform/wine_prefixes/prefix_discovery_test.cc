@@ -1,5 +1,3 @@
-#include "settings/prefix_discovery.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "settings/fake_home_test_support.h"
+#include "platform/wine_prefixes/fake_home_test_support.h"
+#include "settings/wine_prefixes.h"
 
 namespace qlm {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/game_launcher_configs.h"
+#include "platform/wine_prefixes/game_launcher_configs.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

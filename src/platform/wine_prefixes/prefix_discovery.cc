@@ -1,7 +1,6 @@
-#include "settings/prefix_discovery.h"
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +13,11 @@
 #include <string_view>
 #include <utility>
 
-#include "settings/game_launcher_configs.h"
+#include "platform/wine_prefixes/game_launcher_configs.h"
+#include "platform/wine_prefixes/steam_library_folders.h"
+#include "platform/wine_prefixes/vdf_reader.h"
 #include "settings/ini_text.h"
-#include "settings/steam_library_folders.h"
-#include "settings/vdf_reader.h"
+#include "settings/wine_prefixes.h"
 
 namespace qlm {
 namespace {
@@ -343,6 +343,19 @@ std::optional<std::string> LoginName() {
 }
 
 }  // namespace
+
+std::optional<std::string> HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return std::string(home);
+  passwd entry;
+  passwd* user = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 &&
+      user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0') {
+    return std::string(user->pw_dir);
+  }
+  return std::nullopt;
+}
 
 std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string& home) {
   if (home.empty()) return {};

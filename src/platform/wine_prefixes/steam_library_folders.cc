@@ -1,8 +1,8 @@
-#include "settings/steam_library_folders.h"
+#include "platform/wine_prefixes/steam_library_folders.h"
 
 #include <algorithm>
 
-#include "settings/vdf_reader.h"
+#include "platform/wine_prefixes/vdf_reader.h"
 
 namespace qlm {
 namespace {

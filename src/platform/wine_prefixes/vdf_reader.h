@@ -1,8 +1,8 @@
 // A strict reader of Valve's text key-value format (VDF), the format of
 // Steam's libraryfolders.vdf: quoted keys and values, nested braces, `//`
 // comments. Anything else is malformed input and is rejected.
-#ifndef QLM_SETTINGS_VDF_READER_H_
-#define QLM_SETTINGS_VDF_READER_H_
+#ifndef QLM_PLATFORM_WINE_PREFIXES_VDF_READER_H_
+#define QLM_PLATFORM_WINE_PREFIXES_VDF_READER_H_
 
 #include <stdexcept>
 #include <string>
@@ -44,4 +44,4 @@ VdfNode ParseVdf(std::string_view text);
 
 }  // namespace qlm
 
-#endif  // QLM_SETTINGS_VDF_READER_H_
+#endif  // QLM_PLATFORM_WINE_PREFIXES_VDF_READER_H_

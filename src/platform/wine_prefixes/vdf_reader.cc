@@ -1,4 +1,4 @@
-#include "settings/vdf_reader.h"
+#include "platform/wine_prefixes/vdf_reader.h"
 
 #include "settings/ini_text.h"
 

@@ -1,4 +1,4 @@
-#include "settings/steam_library_folders.h"
+#include "platform/wine_prefixes/steam_library_folders.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/vdf_reader.h"
+#include "platform/wine_prefixes/vdf_reader.h"
 
 namespace qlm {
 namespace {

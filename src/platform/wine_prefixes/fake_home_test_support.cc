@@ -1,4 +1,4 @@
-#include "settings/fake_home_test_support.h"
+#include "platform/wine_prefixes/fake_home_test_support.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,12 @@
-// Where Linux players keep the game: the Wine prefixes that Steam (Proton),
-// Lutris, Heroic and Bottles make below a home folder, and ~/.wine, in the
-// order the launcher looks at them, each with the Windows user it runs as.
-#ifndef QLM_SETTINGS_PREFIX_DISCOVERY_H_
-#define QLM_SETTINGS_PREFIX_DISCOVERY_H_
+// Where players who run the game under Wine keep it: the home folder, the
+// Wine prefixes that Steam (Proton), Lutris, Heroic and Bottles make below
+// it, and ~/.wine, in the order the launcher looks at them, each with the
+// Windows user it runs as. The settings logic declares these and the system
+// defines them: on Linux src/platform/wine_prefixes looks, and on Windows,
+// where the game runs natively, there is neither home folder nor prefix
+// (no_wine_prefixes.cc).
+#ifndef QLM_SETTINGS_WINE_PREFIXES_H_
+#define QLM_SETTINGS_WINE_PREFIXES_H_
 
 #include <optional>
 #include <string>
@@ -21,6 +25,10 @@ struct FoundPrefix {
   std::string path;
   PrefixMaker maker;
 };
+
+// $HOME, else the login's home folder from the user database; nothing when
+// neither names one, and always nothing where the game needs no Wine.
+std::optional<std::string> HomeFolder();
 
 // The prefixes below `home`, in this order:
 // - each steamapps/compatdata/*/pfx of each library of each Steam
@@ -53,4 +61,4 @@ std::optional<std::string> PrefixUser(const std::string& prefix,
 
 }  // namespace qlm
 
-#endif  // QLM_SETTINGS_PREFIX_DISCOVERY_H_
+#endif  // QLM_SETTINGS_WINE_PREFIXES_H_

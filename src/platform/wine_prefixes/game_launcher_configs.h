@@ -1,7 +1,7 @@
 // The Wine prefixes named in the per-game configuration files of the Lutris
 // and Heroic game launchers. Pure functions over the files' text.
-#ifndef QLM_SETTINGS_GAME_LAUNCHER_CONFIGS_H_
-#define QLM_SETTINGS_GAME_LAUNCHER_CONFIGS_H_
+#ifndef QLM_PLATFORM_WINE_PREFIXES_GAME_LAUNCHER_CONFIGS_H_
+#define QLM_PLATFORM_WINE_PREFIXES_GAME_LAUNCHER_CONFIGS_H_
 
 #include <optional>
 #include <string>
@@ -26,4 +26,4 @@ std::vector<std::string> HeroicGamePrefixes(std::string_view json_text,
 
 }  // namespace qlm
 
-#endif  // QLM_SETTINGS_GAME_LAUNCHER_CONFIGS_H_
+#endif  // QLM_PLATFORM_WINE_PREFIXES_GAME_LAUNCHER_CONFIGS_H_

@@ -1,0 +1,15 @@
+// Where the game runs natively, as on Windows, no Wine prefix holds it: the
+// settings file is looked for in the folders the environment names alone.
+#include "settings/wine_prefixes.h"
+
+namespace qlm {
+
+std::optional<std::string> HomeFolder() { return std::nullopt; }
+
+std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string&) { return {}; }
+
+std::optional<std::string> PrefixUser(const std::string&, PrefixMaker) {
+  return std::nullopt;
+}
+
+}  // namespace qlm
