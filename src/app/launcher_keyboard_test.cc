@@ -278,11 +278,12 @@ TEST_F(LauncherListTest, KeysStepThroughAndOpenTheList) {
   }
   EXPECT_EQ(Fl::focus(), list->input());
 
-  for (const auto& [key, modifier] :
+  for (const auto& chord :
        {std::pair<KeySym, KeySym>{XK_F4, FakeKeyboard::kNoKey},
         {XK_Down, XK_Alt_L}}) {
-    SCOPED_TRACE(XKeysymToString(key));
-    const auto open = SeeOpenList([&] { keys_.Tap(key, modifier); });
+    SCOPED_TRACE(XKeysymToString(chord.first));
+    const auto open =
+        SeeOpenList([&] { keys_.Tap(chord.first, chord.second); });
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->marked, "800x600 @ 60Hz");
     EXPECT_STREQ(list->value(), "800x600 @ 60Hz");  // Escape picks nothing
