@@ -5,9 +5,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +25,14 @@
 
 #include "launcher/fake_launcher_view.h"
 #include "settings/binding_slots.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm {
 namespace {
 
 namespace fs = std::filesystem;
+using settings_test::PathOf;
+using settings_test::Utf8;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Kind = ShownBox::Kind;
@@ -104,20 +110,21 @@ struct Rig {
 };
 
 // The settings folders in a fresh temporary folder, as the environment of a
-// player under Wine names them.
+// player names them (under Wine, or on Windows with the system's
+// separators), below a user name with letters outside ASCII.
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qlm-launcher-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    // "Jürgen Ωmega".
+    root_ = PathOf(settings_test::MakeFreshFolder(
+        "qlm-launcher-J\xC3\xBCrgen \xCE\xA9mega-"));
+    ASSERT_FALSE(root_.empty());
     program_data_ = root_ / "ProgramData";
     local_app_data_ = root_ / "Local";
     fs::create_directories(program_data_);
     fs::create_directories(local_app_data_);
-    ::setenv("ProgramData", program_data_.c_str(), 1);
-    ::setenv("LocalAppData", local_app_data_.c_str(), 1);
+    settings_test::SetEnv("ProgramData", Utf8(program_data_));
+    settings_test::SetEnv("LocalAppData", Utf8(local_app_data_));
   }
   void TearDown() override {
     rig_.reset();
@@ -128,6 +135,20 @@ class LauncherTest : public ::testing::Test {
     return program_data_ / "Steam" / "RLD!" / "604829" / "storage" / "QLM.ini";
   }
   fs::path LocalFile() const { return local_app_data_ / "QLM" / "QLM.ini"; }
+
+  // The path the launcher uses, with every separator a '/': on Windows the
+  // library joins its parts with '/' to folders that come with '\', which
+  // names the same file. Elsewhere the text is compared as it is.
+  std::string LocationPath() { return Slashed(launcher().location().path); }
+  static std::string Slashed(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    return path;
+  }
+  static std::string Slashed(const fs::path& path) {
+    return Slashed(Utf8(path));
+  }
 
   static LauncherOptions Options(CaptureDelays delays = {}) {
     LauncherOptions options;
@@ -170,7 +191,7 @@ TEST_F(LauncherTest, StartWithAFilePlaysFillsLoadsThenShowsWithoutABox) {
   EXPECT_TRUE(view().boxes().empty());
   EXPECT_EQ(view().beeps(), 0);
   EXPECT_TRUE(view().shown());
-  EXPECT_EQ(launcher().location().path, StorageFile().string());
+  EXPECT_EQ(LocationPath(), Slashed(StorageFile()));
   EXPECT_FALSE(launcher().location().missing);
   EXPECT_THAT(
       view().video_mode_entries(),
@@ -276,7 +297,7 @@ TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
   Start();
   launcher().OnSave();
   EXPECT_EQ(ReadFile(LocalFile()), kFirstSave);
-  EXPECT_EQ(launcher().location().path, LocalFile().string());
+  EXPECT_EQ(LocationPath(), Slashed(LocalFile()));
   EXPECT_TRUE(launcher().location().missing);  // set once, never cleared
   EXPECT_EQ(view().boxes().back(),
             (ShownBox{Kind::kModal, kTitle, "Save options successfully!",
@@ -291,18 +312,24 @@ TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
 
 TEST_F(LauncherTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
   WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
-  ASSERT_EQ(::chmod(StorageFile().c_str(), 0444), 0);
+  using fs::perms;
+  fs::permissions(StorageFile(),
+                  perms::owner_read | perms::group_read | perms::others_read);
   Start();
+  ASSERT_EQ(LocationPath(), Slashed(StorageFile()));
   launcher().OnSave();
-  EXPECT_THAT(
-      view().boxes(),
-      ElementsAre(ShownBox{Kind::kModal, kTitle,
-                           "Unable to write to " + StorageFile().string() + ".",
-                           MessageIcon::kError, /*window_shown=*/true}));
+  EXPECT_THAT(view().boxes(),
+              ElementsAre(ShownBox{
+                  Kind::kModal, kTitle,
+                  "Unable to write to " + launcher().location().path + ".",
+                  MessageIcon::kError, /*window_shown=*/true}));
   EXPECT_EQ(view().beeps(), 0);
   EXPECT_EQ(ReadFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
+  // Windows removes no read-only file, the folder's teardown included.
+  fs::permissions(StorageFile(), perms::owner_write, fs::perm_options::add);
 }
 
+#ifndef _WIN32
 // Root reads and writes any file, so while the launcher meets the file the
 // process runs with the effective ids of the user nobody, for whom
 // permissions count as they do for a player.
@@ -326,7 +353,7 @@ class AsPlayer {
 
 TEST_F(LauncherTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
   const bool root = geteuid() == 0;
-  const std::string path = StorageFile().string();
+  const std::string path = Utf8(StorageFile());
   const std::string old_text =
       "[Video]\r\nFullscreen=1\r\n[Mods]\r\nkeep=1\r\n";
   // A save in a run that could not read the file would put the window's
@@ -407,6 +434,7 @@ TEST_F(LauncherTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
     EXPECT_EQ(names, std::vector<std::string>{"QLM.ini"});
   }
 }
+#endif  // _WIN32
 
 TEST_F(LauncherTest, ResetsPutTheirColumnBackAndLeaveTheOther) {
   // Every slot on A and on button 7: all of them shared.
@@ -465,28 +493,27 @@ TEST_F(LauncherTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
 // that leaves the window usable, with the path in sight.
 TEST_F(LauncherTest, OpenHandsThePathToTheOpenerAndTellsOnlyAFailure) {
   WriteFile(StorageFile(), "[Video]\r\n");
-  const std::string nothing_opened =
-      "No program could open the settings file:\n" + StorageFile().string() +
-      "\n\nOpen it with a text editor of your choice.";
-  EXPECT_EQ(NothingOpenedText(StorageFile().string()), nothing_opened);
-  struct Case {
-    bool opened;
-    std::vector<ShownBox> boxes;
-  };
-  const Case cases[] = {
-      {true, {}},
-      {false,
-       {{Kind::kModeless, "Quillmoor launcher", nothing_opened,
-         MessageIcon::kNone, /*window_shown=*/true}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.opened ? "opened" : "not opened");
+  for (const bool opened : {true, false}) {
+    SCOPED_TRACE(opened ? "opened" : "not opened");
     Start();
+    ASSERT_EQ(LocationPath(), Slashed(StorageFile()));
+    const std::string path = launcher().location().path;
+    const std::string nothing_opened =
+        "No program could open the settings file:\n" + path +
+        "\n\nOpen it with a text editor of your choice.";
+    EXPECT_EQ(NothingOpenedText(path), nothing_opened);
     launcher().OnOpen();
-    EXPECT_THAT(services().opener.paths, ElementsAre(StorageFile().string()));
+    EXPECT_THAT(services().opener.paths, ElementsAre(path));
     EXPECT_TRUE(view().boxes().empty());  // nothing before the answer
-    services().opener.Answer(c.opened);
-    EXPECT_EQ(view().boxes(), c.boxes);
+    services().opener.Answer(opened);
+    if (opened) {
+      EXPECT_TRUE(view().boxes().empty());
+    } else {
+      EXPECT_THAT(view().boxes(),
+                  ElementsAre(ShownBox{Kind::kModeless, "Quillmoor launcher",
+                                       nothing_opened, MessageIcon::kNone,
+                                       /*window_shown=*/true}));
+    }
   }
 }
 

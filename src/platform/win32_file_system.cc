@@ -342,6 +342,13 @@ std::error_code OpenFile::SetAccess(const FileAccess& access) {
   if (read_only) attributes |= FILE_ATTRIBUTE_READONLY;
   if (attributes == info.FileAttributes) return {};
   info.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+  // Zero times are left as they are. Handing back the ones just read would
+  // set them explicitly, and the system then stops updating the write time
+  // for the writes still to come through this handle.
+  info.CreationTime.QuadPart = 0;
+  info.LastAccessTime.QuadPart = 0;
+  info.LastWriteTime.QuadPart = 0;
+  info.ChangeTime.QuadPart = 0;
   if (!SetFileInformationByHandle(HandleOf(handle_), FileBasicInfo, &info,
                                   sizeof(info))) {
     return LastError();

@@ -8,6 +8,7 @@
 
 #include "settings/file_error.h"
 #include "settings/file_system.h"
+#include "settings/path_text.h"
 
 namespace qlm {
 namespace {
@@ -17,18 +18,6 @@ constexpr std::size_t kTempSuffixLength = 6;
 constexpr std::string_view kSuffixCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kMaxLinks = 40;
-
-std::string Folder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 [[noreturn]] void Fail(std::string_view what, const std::string& path,
                        const std::error_code& error) {
@@ -81,7 +70,7 @@ class TemporaryFile {
     SuffixSource suffixes;
     std::error_code error;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = folder + "/" + TemporaryPrefix(file_name) + suffixes.Next();
+      path_ = JoinPath(folder, TemporaryPrefix(file_name) + suffixes.Next());
       error = file_.CreateNew(path_);
       if (!error) return;
       if (error != std::errc::file_exists) break;
@@ -156,7 +145,8 @@ std::string FollowLinks(const std::string& path) {
     // No link, or one gone meanwhile: the path itself is written.
     std::optional<std::string> target = files::LinkTarget(current);
     if (!target) return current;
-    if (!target->starts_with('/')) *target = Folder(current) + "/" + *target;
+    if (!IsAbsolutePath(*target))
+      *target = JoinPath(FolderOf(current), *target);
     current = std::move(*target);
   }
   Fail("Unable to write to ", path, std::errc::too_many_symbolic_link_levels);
@@ -174,8 +164,8 @@ bool IsTemporaryFileName(std::string_view name, std::string_view file_name) {
 
 void ReplaceFileContent(const std::string& path,
                         const std::function<void(TextSink&)>& produce) {
-  const std::string folder = Folder(path);
-  const std::string file_name = BaseName(path);
+  const std::string folder = FolderOf(path);
+  const std::string file_name = BaseNameOf(path);
 
   const files::FileStatus old_status = files::LinkStatusOf(path);
   bool replacing = true;

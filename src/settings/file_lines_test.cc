@@ -3,7 +3,9 @@
 #include "settings/file_lines.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -93,9 +95,13 @@ TEST_F(FileLinesTest, PiecesGiveTheSameLinesAsTheWholeText) {
 }
 
 TEST_F(FileLinesTest, RefusesWhatIsNoRegularFile) {
+  std::vector<std::string> paths = {root(), root() + "/absent"};
+#ifndef _WIN32
   const std::string fifo = root() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, root(), root() + "/absent"}) {
+  paths.push_back(fifo);
+#endif
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     try {
       FileLineSource source(path);

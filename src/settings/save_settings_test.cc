@@ -1,16 +1,26 @@
 // Saving on a real file system: which file a save writes, and that the old
 // file survives every failure intact.
-#include <gtest/gtest.h>
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "settings/file_error.h"
+#include "settings/portable_test_support.h"
 #include "settings/settings_location.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_saver.h"
@@ -22,13 +32,40 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings_test::kFirstSaveText;
+using settings_test::PathOf;
 using settings_test::ReadWholeFile;
 using settings_test::StartUpValues;
 using settings_test::TemporaryFilesIn;
 using settings_test::WriteWholeFile;
 
 constexpr std::string_view kOldText = "[Video]\r\nFullscreen=1\r\n";
+
+bool Exists(const std::string& path) { return fs::exists(PathOf(path)); }
+
+// Which file `path` leads to: a save that replaces the file puts another one
+// there, a save that rewrote it in place would not.
+std::uint64_t FileIdentity(const std::string& path) {
+#ifdef _WIN32
+  const HANDLE file =
+      CreateFileW(PathOf(path).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
+  BY_HANDLE_FILE_INFORMATION info{};
+  EXPECT_TRUE(GetFileInformationByHandle(file, &info)) << path;
+  CloseHandle(file);
+  return (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+         info.nFileIndexLow;
+#else
+  struct stat status;
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status.st_ino;
+#endif
+}
+
+#ifndef _WIN32
 constexpr uid_t kNobody = 65534;
+#endif
 
 // The message of the FileError that saving throws, or "" when it succeeds.
 std::string SaveError(const SettingsValues& values,
@@ -41,6 +78,7 @@ std::string SaveError(const SettingsValues& values,
   return "";
 }
 
+#ifndef _WIN32
 // For death-test children: ends the process with 0 when the save fails
 // with a message that starts with `expected`.
 [[noreturn]] void ExitZeroIfSaveFailsWith(const std::string& path,
@@ -51,12 +89,13 @@ std::string SaveError(const SettingsValues& values,
   std::fprintf(stderr, "save error: '%s'\n", message.c_str());
   _exit(1);
 }
+#endif
 
 class SaveSettingsTest : public settings_test::SettingsFolderTest {
  protected:
   void ResetFolders() {
-    fs::remove_all(ProgramData());
-    fs::remove_all(LocalAppData());
+    fs::remove_all(PathOf(ProgramData()));
+    fs::remove_all(PathOf(LocalAppData()));
   }
 };
 
@@ -87,9 +126,9 @@ TEST_F(SaveSettingsTest, FirstSaveCreatesOneFileWhereStartUpLooksFirst) {
     EXPECT_EQ(location.path, chosen);
     EXPECT_TRUE(location.missing);
     EXPECT_EQ(ReadWholeFile(chosen), kFirstSaveText);
-    EXPECT_FALSE(fs::exists(other));
+    EXPECT_FALSE(Exists(other));
     EXPECT_EQ(ChooseSettingsLocation().path, chosen);
-    EXPECT_TRUE(TemporaryFilesIn(fs::path(chosen).parent_path()).empty());
+    EXPECT_TRUE(TemporaryFilesIn(c.chosen1 ? Folder1() : Folder2()).empty());
   }
 }
 
@@ -100,11 +139,11 @@ TEST_F(SaveSettingsTest, FirstSaveWithNeitherFolderNamesBoth) {
             "Cannot create file QLM.ini: neither the folder " + Folder1() +
                 " nor the folder " + Folder2() + " exists");
   EXPECT_EQ(location.path, "");
-  EXPECT_TRUE(fs::is_empty(ProgramData()));
-  EXPECT_FALSE(fs::exists(LocalAppData()));
+  EXPECT_TRUE(fs::is_empty(PathOf(ProgramData())));
+  EXPECT_FALSE(Exists(LocalAppData()));
 
   // A folder the environment does not resolve is named by its reference.
-  setenv("ProgramData", "not/absolute", 1);
+  settings_test::SetEnv("ProgramData", "not/absolute");
   EXPECT_EQ(SaveError(StartUpValues(), location),
             "Cannot create file QLM.ini: neither the folder "
             "%ProgramData%/Steam/RLD!/604829/storage nor the folder " +
@@ -128,7 +167,7 @@ TEST_F(SaveSettingsTest, LaterSavesWriteIntoTheFileTheFirstSaveMade) {
   expected.replace(expected.size() - 3, 1, "3");
   EXPECT_EQ(location.path, File2());
   EXPECT_EQ(ReadWholeFile(File2()), expected + "[Mods]\r\nkeep=1\r\n");
-  EXPECT_FALSE(fs::exists(File1()));
+  EXPECT_FALSE(Exists(File1()));
 }
 
 // A file saved as "Unicode" by a text editor is read through its encoding
@@ -176,11 +215,69 @@ TEST_F(SaveSettingsTest, FileRemovedSinceStartUpIsMadeAgain) {
   SaveSettings(StartUpValues(), location);
   EXPECT_EQ(ReadWholeFile(File2()), kFirstSaveText);
 
-  fs::remove_all(Folder2());
+  fs::remove_all(PathOf(Folder2()));
   EXPECT_TRUE(SaveError(StartUpValues(), location)
                   .starts_with("Cannot create file " + File2() + ": "));
-  EXPECT_FALSE(fs::exists(Folder2()));
+  EXPECT_FALSE(Exists(Folder2()));
 }
+
+// The old file's lines that the launcher does not write keep their text
+// byte for byte (every line ends with CR LF, as the game writes them), and
+// the new text comes in a file of its own renamed over the old one, so that
+// a crash leaves either whole.
+TEST_F(SaveSettingsTest, ReplacesTheFileKeepingLinesItDoesNotWrite) {
+  MakeFolder(Folder1());
+  const std::string old_text =
+      "; kept\n[Mods]\r\nname = Caf\xC3\xA9\t \r\n[Video]\r\n"
+      "Fullscreen=1\r\nextra=\"a b\"\n\n";
+  WriteWholeFile(File1(), old_text);
+  const std::uint64_t before = FileIdentity(File1());
+
+  SettingsLocation location{File1(), false};
+  SaveSettings(StartUpValues(), location);
+
+  EXPECT_NE(FileIdentity(File1()), before) << "rewritten in place";
+  const std::string saved = ReadWholeFile(File1());
+  EXPECT_EQ(saved, ApplySave(old_text, StartUpValues()));
+  EXPECT_TRUE(
+      saved.starts_with("; kept\r\n[Mods]\r\nname = Caf\xC3\xA9\t \r\n"
+                        "[Video]\r\nFullscreen = 0\r\nextra=\"a b\"\r\n"))
+      << saved;
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+// A player's folders may have any letters in their names; the file is saved
+// where they say, also when the path uses the system's own separators.
+TEST_F(SaveSettingsTest, SavesInAFolderWithLettersOutsideAscii) {
+  // "Jürgen Ωmega", as a user name in the local application data folder.
+  const std::string local = root() + "/J\xC3\xBCrgen \xCE\xA9mega/Local";
+  settings_test::SetEnv("LocalAppData", local);
+  const std::string folder = local + "/QLM";
+  MakeFolder(folder);
+  SettingsLocation location = ChooseSettingsLocation();
+  ASSERT_TRUE(location.missing);
+
+  SaveSettings(StartUpValues(), location);
+  EXPECT_EQ(location.path, folder + "/QLM.ini");
+  EXPECT_EQ(ReadWholeFile(folder + "/QLM.ini"), kFirstSaveText);
+  EXPECT_EQ(ChooseSettingsLocation().path, location.path);
+
+  const std::string named =
+      settings_test::Utf8((PathOf(folder) / "named.ini").make_preferred());
+  WriteWholeFile(named, kOldText);
+  SettingsLocation named_location{named, false};
+  SaveSettings(StartUpValues(), named_location);
+  EXPECT_EQ(ReadWholeFile(named), ApplySave(kOldText, StartUpValues()));
+  EXPECT_TRUE(TemporaryFilesIn(folder).empty());
+  std::size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(PathOf(folder))) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);  // QLM.ini and named.ini
+}
+
+#ifndef _WIN32
 
 TEST_F(SaveSettingsTest, ReplacingKeepsPermissionBitsAndOwner) {
   MakeFolder(Folder1());
@@ -214,33 +311,48 @@ TEST_F(SaveSettingsTest, ReplacingKeepsPermissionBitsAndOwner) {
   EXPECT_EQ(after.st_mode & 07777, 0644u);
 }
 
+#endif  // _WIN32
+
 TEST_F(SaveSettingsTest, ReadOnlyFileIsNotReplaced) {
   // The write bits decide, for root too, for whom a rename would get round
-  // any protection.
+  // any protection. Windows keeps no more than whether a file is read-only.
+  using fs::perms;
   MakeFolder(Folder1());
-  for (const mode_t mode : {0444, 0400, 0555, 0000}) {
-    SCOPED_TRACE(mode);
-    fs::remove(File1());
+  const perms modes[] = {
+      perms::owner_read | perms::group_read | perms::others_read,
+#ifndef _WIN32
+      perms::owner_read,
+      perms::owner_read | perms::owner_exec | perms::group_read |
+          perms::group_exec | perms::others_read | perms::others_exec,
+      perms::none,
+#endif
+  };
+  for (const perms mode : modes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const fs::path file = PathOf(File1());
+    if (fs::exists(file)) fs::permissions(file, perms::owner_all);
+    fs::remove(file);
     WriteWholeFile(File1(), kOldText);
-    ASSERT_EQ(chmod(File1().c_str(), mode), 0);
-    struct stat before;
-    ASSERT_EQ(stat(File1().c_str(), &before), 0);
+    fs::permissions(file, mode);
+    const perms before = fs::status(file).permissions();
+    const std::uint64_t identity = FileIdentity(File1());
 
     SettingsLocation location{File1(), false};
     EXPECT_EQ(SaveError(StartUpValues(), location),
               "Unable to write to " + File1());
 
-    struct stat after;
-    ASSERT_EQ(stat(File1().c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(FileIdentity(File1()), identity);
+    EXPECT_EQ(fs::status(file).permissions(), before);
     // Only root reads a file without read permission; now that its mode has
     // been checked, its owner may grant that again to compare the content.
-    ASSERT_EQ(chmod(File1().c_str(), mode | S_IRUSR), 0);
+    fs::permissions(file, perms::owner_read, fs::perm_options::add);
     EXPECT_EQ(ReadWholeFile(File1()), kOldText);
     EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
   }
+  fs::permissions(PathOf(File1()), perms::owner_all);
 }
+
+#ifndef _WIN32
 
 TEST_F(SaveSettingsTest, LinkStaysALinkAndItsTargetIsWritten) {
   MakeFolder(Folder1());
@@ -271,12 +383,14 @@ TEST_F(SaveSettingsTest, LinkStaysALinkAndItsTargetIsWritten) {
   }
 }
 
+#endif  // _WIN32
+
 TEST_F(SaveSettingsTest, FolderWhereTheFileShouldBeIsLeftAlone) {
   MakeFolder(File1() + "/inside");
   SettingsLocation location{File1(), false};
   EXPECT_EQ(SaveError(StartUpValues(), location),
             "Unable to write to " + File1());
-  EXPECT_TRUE(fs::is_directory(File1() + "/inside"));
+  EXPECT_TRUE(fs::is_directory(PathOf(File1() + "/inside")));
 }
 
 TEST_F(SaveSettingsTest, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
@@ -292,10 +406,11 @@ TEST_F(SaveSettingsTest, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
   SettingsLocation location{File1(), false};
   SaveSettings(StartUpValues(), location);
 
-  EXPECT_FALSE(fs::exists(stale));
-  for (const std::string& path : not_ours)
-    EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_FALSE(Exists(stale));
+  for (const std::string& path : not_ours) EXPECT_TRUE(Exists(path)) << path;
 }
+
+#ifndef _WIN32
 
 TEST_F(SaveSettingsTest, UnreadableFileIsNotReplaced) {
   MakeFolder(Folder1());
@@ -335,6 +450,7 @@ TEST_F(SaveSettingsTest, FullDiskLeavesTheOldFileIntact) {
   EXPECT_EQ(ReadWholeFile(File1()), kOldText);
   EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace qlm

@@ -9,6 +9,7 @@
 #include "settings/file_error.h"
 #include "settings/file_system.h"
 #include "settings/ini_text.h"
+#include "settings/path_text.h"
 #include "settings/wine_prefixes.h"
 
 namespace qlm {
@@ -45,12 +46,6 @@ std::optional<std::string> PosixEnv(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
-}
-
-// Whether `path` is absolute in the system's own way: a relative one would
-// name a file relative to the working folder.
-bool IsAbsolute(std::string_view path) {
-  return std::filesystem::path(path).is_absolute();
 }
 
 bool IsFolder(const std::string& path) {
@@ -106,13 +101,13 @@ std::optional<std::string> BaseFolder(std::string_view reference,
   } else {
     folder = wine();
   }
-  if (!folder || !IsAbsolute(*folder)) return std::nullopt;
+  if (!folder || !IsAbsolutePath(*folder)) return std::nullopt;
   return folder;
 }
 
 std::optional<SettingsCandidate> Candidate(std::optional<std::string> base,
                                            std::string_view tail) {
-  if (!base || !IsAbsolute(*base)) return std::nullopt;
+  if (!base || !IsAbsolutePath(*base)) return std::nullopt;
   SettingsCandidate candidate;
   candidate.folder = *base + std::string(tail);
   candidate.file = candidate.folder + "/" + std::string(kFileName);
@@ -280,14 +275,14 @@ SettingsLocation ChooseSettingsLocation(std::string_view settings_file) {
 std::string CheckSettingsFile(std::string_view path) {
   std::string file(path);
   if (file.empty()) throw FileError("No settings file named");
-  if (!IsAbsolute(file)) {
+  if (!IsAbsolutePath(file)) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     if (error) {
       throw FileError("Cannot use " + file +
                       ": the working folder is unknown: " + error.message());
     }
-    file = (folder / file).string();
+    file = Utf8FromPath(folder / PathFromUtf8(file));
   }
   const files::FileStatus status = files::StatusOf(file);
   if (!status.error) {
@@ -303,8 +298,7 @@ std::string CheckSettingsFile(std::string_view path) {
   }
   // The first save creates the file, but not the folders above it: a
   // mistyped folder would otherwise grow a tree no game reads.
-  const std::size_t slash = file.find_last_of('/');
-  const std::string folder = slash == 0 ? "/" : file.substr(0, slash);
+  const std::string folder = FolderOf(file);
   const files::FileStatus folder_status = files::StatusOf(folder);
   if (folder_status.error) {
     throw FileError("Cannot use " + file + ": the folder " + folder +

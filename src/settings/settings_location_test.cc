@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include "platform/wine_prefixes/fake_home_test_support.h"
+#endif
 #include "settings/file_error.h"
+#include "settings/portable_test_support.h"
 #include "settings/settings_saver.h"
 #include "settings/settings_test_support.h"
 
@@ -20,18 +21,22 @@ namespace qlm {
 namespace {
 
 namespace fs = std::filesystem;
+using settings_test::PathOf;
+using settings_test::SetEnv;
+using settings_test::UnsetEnv;
+using settings_test::Utf8;
 
 class LocationTest : public settings_test::SettingsFolderTest {
  protected:
   void TearDown() override {
-    for (const char* name : kTestVariables) unsetenv(name);
+    for (const char* name : kTestVariables) UnsetEnv(name);
     SettingsFolderTest::TearDown();
   }
   static constexpr const char* kTestVariables[] = {
       "QLM_T_ALPHA", "qlm_t_lower", "QLM_T_BOTH", "qlm_t_both", "QLM_T_LONG"};
 
   void Touch(const std::string& path) {
-    MakeFolder(fs::path(path).parent_path());
+    MakeFolder(Utf8(PathOf(path).parent_path()));
     settings_test::WriteWholeFile(path, "[Video]\r\n");
   }
 
@@ -41,19 +46,22 @@ class LocationTest : public settings_test::SettingsFolderTest {
     UnsetAnyCase("ProgramData");
     UnsetAnyCase("LocalAppData");
     const std::string prefix = root() + "/wine";
-    setenv("WINEPREFIX", prefix.c_str(), 1);
-    setenv("USER", "alice", 1);
+    SetEnv("WINEPREFIX", prefix);
+    SetEnv("USER", "alice");
     return prefix;
   }
 };
 
 TEST_F(LocationTest, ExpandsReferencesWhateverTheirCase) {
-  setenv("QLM_T_ALPHA", "alpha", 1);
-  setenv("qlm_t_lower", "lower", 1);
-  setenv("QLM_T_BOTH", "upper", 1);
-  setenv("qlm_t_both", "lower", 1);
+  SetEnv("QLM_T_ALPHA", "alpha");
+  SetEnv("qlm_t_lower", "lower");
+#ifndef _WIN32
+  // Windows keeps one variable whatever the case of its name.
+  SetEnv("QLM_T_BOTH", "upper");
+  SetEnv("qlm_t_both", "lower");
+#endif
   const std::string long_value(300, 'v');
-  setenv("QLM_T_LONG", long_value.c_str(), 1);
+  SetEnv("QLM_T_LONG", long_value);
   struct Case {
     std::string text;
     std::string expanded;
@@ -62,7 +70,9 @@ TEST_F(LocationTest, ExpandsReferencesWhateverTheirCase) {
       {"%QLM_T_ALPHA%\\tail", "alpha\\tail"},
       {"%qlm_t_alpha%", "alpha"},
       {"%QLM_T_LOWER%", "lower"},
+#ifndef _WIN32
       {"%QLM_T_BOTH%|%qlm_t_both%", "upper|lower"},  // exact case first
+#endif
       {"a%QLM_T_ALPHA%b%QLM_T_ALPHA%c", "aalphabalphac"},
       {"%QLM_T_UNDEFINED%", "%QLM_T_UNDEFINED%"},
       {"%QLM_T_UNDEFINED%QLM_T_ALPHA%", "%QLM_T_UNDEFINED%QLM_T_ALPHA%"},
@@ -90,8 +100,8 @@ TEST_F(LocationTest, BuildsCandidatesFromTheEnvironment) {
   // Upper-case names still count.
   UnsetAnyCase("ProgramData");
   UnsetAnyCase("LocalAppData");
-  setenv("PROGRAMDATA", ProgramData().c_str(), 1);
-  setenv("LOCALAPPDATA", LocalAppData().c_str(), 1);
+  SetEnv("PROGRAMDATA", ProgramData());
+  SetEnv("LOCALAPPDATA", LocalAppData());
   candidates = SettingsCandidates();
   ASSERT_TRUE(candidates[0] && candidates[1]);
   EXPECT_EQ(candidates[0]->file, File1());
@@ -99,13 +109,15 @@ TEST_F(LocationTest, BuildsCandidatesFromTheEnvironment) {
 
   // A folder that is no absolute path would name a file relative to the
   // working directory: no candidate.
-  setenv("PROGRAMDATA", "relative/folder", 1);
-  setenv("LOCALAPPDATA", "", 1);
+  SetEnv("PROGRAMDATA", "relative/folder");
+  SetEnv("LOCALAPPDATA", "");
   candidates = SettingsCandidates();
   EXPECT_FALSE(candidates[0]);
   EXPECT_FALSE(candidates[1]);
 }
 
+#ifndef _WIN32
+// Where the game runs natively, as on Windows, there is no Wine prefix.
 TEST_F(LocationTest, FallsBackToTheWinePrefix) {
   const std::string prefix = UseWinePrefix();
   const std::string users = prefix + "/drive_c/users/";
@@ -140,6 +152,7 @@ TEST_F(LocationTest, FallsBackToTheWinePrefix) {
   EXPECT_EQ(candidates[1]->folder,
             root() + "/home/.wine/drive_c/users/alice/AppData/Local/QLM");
 }
+#endif  // _WIN32
 
 TEST_F(LocationTest, ChoosesTheFirstCandidateThatIsAFile) {
   struct Case {
@@ -147,7 +160,7 @@ TEST_F(LocationTest, ChoosesTheFirstCandidateThatIsAFile) {
     std::function<void()> arrange;
     std::string chosen;  // empty: no file
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"both files",
        [&] {
          Touch(File1());
@@ -158,21 +171,6 @@ TEST_F(LocationTest, ChoosesTheFirstCandidateThatIsAFile) {
       {"a folder named QLM.ini first",
        [&] {
          MakeFolder(File1());
-         Touch(File2());
-       },
-       File2()},
-      {"a link to a file counts",
-       [&] {
-         Touch(root() + "/elsewhere.ini");
-         MakeFolder(Folder1());
-         fs::create_symlink(root() + "/elsewhere.ini", File1());
-         Touch(File2());
-       },
-       File1()},
-      {"a dangling link does not",
-       [&] {
-         MakeFolder(Folder1());
-         fs::create_symlink(root() + "/nothing.ini", File1());
          Touch(File2());
        },
        File2()},
@@ -198,12 +196,30 @@ TEST_F(LocationTest, ChoosesTheFirstCandidateThatIsAFile) {
        },
        ""},
   };
+#ifndef _WIN32
+  // Links need a privilege on Windows that players do not have.
+  cases.push_back({"a link to a file counts",
+                   [&] {
+                     Touch(root() + "/elsewhere.ini");
+                     MakeFolder(Folder1());
+                     fs::create_symlink(root() + "/elsewhere.ini", File1());
+                     Touch(File2());
+                   },
+                   File1()});
+  cases.push_back({"a dangling link does not",
+                   [&] {
+                     MakeFolder(Folder1());
+                     fs::create_symlink(root() + "/nothing.ini", File1());
+                     Touch(File2());
+                   },
+                   File2()});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(ProgramData());
-    fs::remove_all(LocalAppData());
-    setenv("ProgramData", ProgramData().c_str(), 1);
-    setenv("LocalAppData", LocalAppData().c_str(), 1);
+    fs::remove_all(PathOf(ProgramData()));
+    fs::remove_all(PathOf(LocalAppData()));
+    SetEnv("ProgramData", ProgramData());
+    SetEnv("LocalAppData", LocalAppData());
     c.arrange();
     const SettingsLocation location = ChooseSettingsLocation();
     EXPECT_EQ(location.path, c.chosen);
@@ -211,6 +227,44 @@ TEST_F(LocationTest, ChoosesTheFirstCandidateThatIsAFile) {
   }
 }
 
+// A file named relative to a working folder with letters outside ASCII,
+// written with the system's own separators, is taken from that folder.
+TEST_F(LocationTest, ChecksANamedFileInTheSystemsOwnWay) {
+  // "Jürgen Ωmega".
+  const fs::path folder = PathOf(root()) / PathOf("J\xC3\xBCrgen \xCE\xA9mega");
+  MakeFolder(Utf8(folder / "mine"));
+  Touch(Utf8(folder / "present.ini"));
+  struct Case {
+    fs::path named;
+    fs::path checked;  // empty: an error
+    std::string error;
+  };
+  const Case cases[] = {
+      {"present.ini", folder / "present.ini", ""},
+      {fs::path("mine") / "QLM.ini", folder / "mine" / "QLM.ini", ""},
+      {folder / "mine" / "QLM.ini", folder / "mine" / "QLM.ini", ""},
+      {fs::path("missing") / "QLM.ini", "",
+       "Cannot use " + Utf8(folder / "missing" / "QLM.ini") + ": the folder " +
+           Utf8(folder / "missing") + " does not exist"},
+      {"mine", "", "Cannot use " + Utf8(folder / "mine") + ": it is a folder"},
+  };
+  const fs::path old_folder = fs::current_path();
+  fs::current_path(folder);
+  for (const Case& c : cases) {
+    const std::string named = Utf8(c.named.lexically_normal());
+    SCOPED_TRACE(named);
+    try {
+      const std::string checked = CheckSettingsFile(named);
+      EXPECT_EQ(PathOf(checked), c.checked);
+      EXPECT_TRUE(c.error.empty());
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+  }
+  fs::current_path(old_folder);
+}
+
+#ifndef _WIN32
 // Start-up and the first save where the environment names no folder: the
 // prefixes of a player's home.
 class DiscoveredLocationTest : public ::testing::Test {
@@ -467,6 +521,7 @@ TEST_F(DiscoveredLocationTest, ChecksTheNamedFile) {
   }
   fs::current_path(old_folder);
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace qlm

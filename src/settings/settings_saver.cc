@@ -139,7 +139,11 @@ void SaveTo(const std::string& settings_path, const SettingsValues& values) {
         [&](LineVisitor& editor) {
           if (!old_file) return std::string();
           old_file->Visit(editor);
-          return old_file->stray_byte();
+          std::string stray_byte = old_file->stray_byte();
+          // Closed once read, before the new file takes its name: Windows
+          // renames no file over one that is open.
+          old_file.reset();
+          return stray_byte;
         },
         sink);
   });

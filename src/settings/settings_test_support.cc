@@ -1,17 +1,12 @@
 #include "settings/settings_test_support.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "settings/atomic_file.h"
 #include "settings/ini_text.h"
-
-extern char** environ;
+#include "settings/portable_test_support.h"
 
 namespace qlm::settings_test {
 namespace {
@@ -29,11 +24,8 @@ bool IsLocatingVariable(std::string_view name) {
 
 std::vector<std::pair<std::string, std::string>> LocatingEnvironment() {
   std::vector<std::pair<std::string, std::string>> found;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const char* equals = std::strchr(*entry, '=');
-    if (equals == nullptr) continue;
-    std::string name(*entry, equals - *entry);
-    if (IsLocatingVariable(name)) found.emplace_back(name, equals + 1);
+  for (auto& [name, value] : EnvironmentVariables()) {
+    if (IsLocatingVariable(name)) found.emplace_back(name, value);
   }
   return found;
 }
@@ -41,47 +33,46 @@ std::vector<std::pair<std::string, std::string>> LocatingEnvironment() {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   EXPECT_TRUE(in) << "cannot read " << path;
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out) << "cannot write " << path;
 }
 
 std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename();
+  for (const auto& entry :
+       std::filesystem::directory_iterator(PathOf(folder))) {
+    const std::string name = Utf8(entry.path().filename());
     if (IsTemporaryFileName(name, "QLM.ini")) names.push_back(name);
   }
   return names;
 }
 
 void SettingsFolderTest::SetUp() {
-  std::string pattern =
-      std::filesystem::temp_directory_path() / "qlm-settings-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-  root_ = pattern;
+  root_ = MakeFreshFolder("qlm-settings-");
+  ASSERT_FALSE(root_.empty());
   saved_environment_ = LocatingEnvironment();
   for (std::string_view variable : kLocatingVariables) UnsetAnyCase(variable);
-  setenv("ProgramData", ProgramData().c_str(), 1);
-  setenv("LocalAppData", LocalAppData().c_str(), 1);
+  SetEnv("ProgramData", ProgramData());
+  SetEnv("LocalAppData", LocalAppData());
   // Keeps the Wine fallback away from the real home folder.
-  setenv("WINEPREFIX", (root_ + "/wine").c_str(), 1);
+  SetEnv("WINEPREFIX", root_ + "/wine");
 }
 
 void SettingsFolderTest::TearDown() {
   for (std::string_view variable : kLocatingVariables) UnsetAnyCase(variable);
   for (const auto& [name, value] : saved_environment_) {
-    setenv(name.c_str(), value.c_str(), 1);
+    SetEnv(name, value);
   }
   if (!root_.empty()) {
     std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    std::filesystem::remove_all(PathOf(root_), ignored);
   }
 }
 
@@ -94,12 +85,12 @@ std::string SettingsFolderTest::Folder2() const {
 }
 
 void SettingsFolderTest::MakeFolder(const std::string& path) const {
-  std::filesystem::create_directories(path);
+  std::filesystem::create_directories(PathOf(path));
 }
 
 void SettingsFolderTest::UnsetAnyCase(std::string_view name) {
   for (const auto& [found, value] : LocatingEnvironment()) {
-    if (EqualsIgnoreCase(found, name)) unsetenv(found.c_str());
+    if (EqualsIgnoreCase(found, name)) UnsetEnv(found);
   }
 }
 
