@@ -14,6 +14,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,19 +24,19 @@
 #include "app/message_box.h"
 #include "app/plain_label.h"
 #include "app/push_button.h"
+#include "launcher/window_layout.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
 
 namespace qlm {
 namespace {
 
-constexpr int kClientWidth = 768;
-constexpr int kClientHeight = 480;
-constexpr Fl_Fontsize kWindowFontSize = 11;
-constexpr Fl_Fontsize kLabelFontSize = 16;
-constexpr int kLabelHeight = 20;
-constexpr int kKeycodeHeight = 17;
-constexpr const char* kDesignValueText = "...";
+constexpr Fl_Fontsize kWindowFontSize = kWindowFontPixels;
+
+// A colour of the layout (0xRRGGBB) as the toolkit's.
+constexpr Fl_Color ToolkitColour(std::uint32_t rgb) {
+  return static_cast<Fl_Color>(rgb << 8);
+}
 
 std::string TextOf(const Fl_Widget* widget) {
   const char* text = widget->label();
@@ -190,10 +191,6 @@ class PictureBox : public Fl_Box {
 // The window whose captures hold keyboard input back (one per program).
 LauncherWindow* dispatching_window = nullptr;
 
-constexpr Fl_Color kBindingColour = 0x00FF0000;  // lime, as FL_Color RGB
-// Amber: as readable on the dark picture as the lime, and unlike it.
-constexpr Fl_Color kClashColour = 0xFFAA0000;
-
 }  // namespace
 
 LauncherWindow::LauncherWindow(LauncherOptions options,
@@ -216,19 +213,92 @@ LauncherWindow::~LauncherWindow() {
   delete window_;
 }
 
-Fl_Box* LauncherWindow::AddLabel(int x, int y, std::string_view text,
+Fl_Box* LauncherWindow::AddLabel(const Box& box, std::string_view text,
                                  bool heading) {
-  auto* label = new Fl_Box(x, y, 0, kLabelHeight);
+  auto* label = new Fl_Box(box.x, box.y, 0, box.h);
   label->box(FL_NO_BOX);
   label->labeltype(PlainLabel());
   label->labelfont(FL_HELVETICA_BOLD);
-  label->labelsize(kLabelFontSize);
-  label->labelcolor(heading ? FL_WHITE : kBindingColour);
+  label->labelsize(kLabelFontPixels);
+  label->labelcolor(ToolkitColour(heading ? kHeadingColour : kBindingColour));
   // Centred in a box exactly as wide as the text, the text starts at the
   // label's left edge; left alignment would pad it by a few pixels.
   label->align(FL_ALIGN_INSIDE);
   SetLabelText(label, text);
   return label;
+}
+
+Fl_Widget* LauncherWindow::AddControl(const ControlPlace& place) {
+  const Box& box = place.box;
+  const std::string text(place.text);
+  switch (place.kind) {
+    case ControlKind::kPushButton: {
+      auto* button = new PushButton(box.x, box.y, box.w, box.h, nullptr);
+      button->copy_label(text.c_str());
+      FitCaption(button);
+      return button;
+    }
+    case ControlKind::kDropDownList: {
+      auto* list = new DropDownList(box.x, box.y, box.w, box.h);
+      list->textsize(kWindowFontSize);
+      list->input()->textsize(kWindowFontSize);
+      list->labelsize(kWindowFontSize);
+      list->menubutton()->textsize(kWindowFontSize);
+      // One tab stop per list, as users know drop-down lists.
+      list->menubutton()->clear_visible_focus();
+      list->value(text.c_str());
+      return list;
+    }
+    case ControlKind::kCheckBox: {
+      auto* check = new Fl_Check_Button(box.x, box.y, box.w, box.h);
+      check->copy_label(text.c_str());
+      check->labelsize(kWindowFontSize);
+      check->box(FL_FLAT_BOX);  // opaque, so the picture does not show through
+      return check;
+    }
+    case ControlKind::kHeading:
+      break;
+  }
+  return AddLabel(box, text, true);
+}
+
+Fl_Widget* LauncherWindow::AddSlotControl(SlotControl control, int slot) {
+  const Box box = PlaceOf(control, slot);
+  const std::string text(DesignTextOf(control, slot));
+  const BindingSlot& data = kBindingSlots[slot];
+  SlotControls& row = slots_[slot];
+  switch (control) {
+    case SlotControl::kKeyboardButton:
+    case SlotControl::kControllerButton: {
+      const bool keyboard = control == SlotControl::kKeyboardButton;
+      auto* button = new PushButton(box.x, box.y, box.w, box.h, nullptr);
+      button->copy_label(text.c_str());
+      FitCaption(button);
+      button->callback(ForwardCaptureClick,
+                       HandleOf({keyboard ? BindingColumn::kKeyboard
+                                          : BindingColumn::kController,
+                                 slot}));
+      if (!data.hint.empty()) button->tooltip(data.hint.data());
+      (keyboard ? row.keyboard_button : row.controller_button) = button;
+      return button;
+    }
+    case SlotControl::kKeycode:
+      row.keycode = new Fl_Box(box.x, box.y, box.w, box.h);
+      row.keycode->labeltype(PlainLabel());
+      row.keycode->labelsize(kWindowFontSize);
+      SetLabelText(row.keycode, text);
+      row.keycode->hide();
+      return row.keycode;
+    case SlotControl::kKeyName:
+      return row.key_name = AddLabel(box, text, false);
+    case SlotControl::kButtonPrefix:
+      return row.button_prefix = AddLabel(box, text, false);
+    case SlotControl::kButtonNumber:
+      row.button_number = AddLabel(box, text, false);
+      row.button_number->labeltype(NarrowPlainLabel());
+      return row.button_number;
+  }
+  return nullptr;
 }
 
 void LauncherWindow::BuildControls(const std::string& application_title) {
@@ -239,37 +309,6 @@ void LauncherWindow::BuildControls(const std::string& application_title) {
   window_->xclass(application_title.c_str());  // copied by the window
 
   new PictureBox(0, 0, kClientWidth, kClientHeight);
-
-  AddLabel(8, 5, "__ Video _______________________________________________",
-           true);
-  AddLabel(576, 5, " _______ Language __", true);
-  AddLabel(8, 61, "__ Keyboard ______________________", true);
-  AddLabel(432, 61, "______________________ Controller __", true);
-
-  auto make_button = [](int x, int y, int w, const char* caption,
-                        Fl_Callback* handler, void* data) {
-    auto* button = new PushButton(x, y, w, 25, caption);
-    FitCaption(button);
-    button->callback(handler, data);
-    return button;
-  };
-  auto make_list = [](int x, const char* text) {
-    auto* list = new DropDownList(x, 32, 185, 21);
-    list->textsize(kWindowFontSize);
-    list->input()->textsize(kWindowFontSize);
-    list->labelsize(kWindowFontSize);
-    list->menubutton()->textsize(kWindowFontSize);
-    // One tab stop per list, as users know drop-down lists.
-    list->menubutton()->clear_visible_focus();
-    list->value(text);
-    return list;
-  };
-  auto make_check = [](int x, const char* caption) {
-    auto* box = new Fl_Check_Button(x, 32, 169, 21, caption);
-    box->labelsize(kWindowFontSize);
-    box->box(FL_FLAT_BOX);  // opaque, so the picture does not show through
-    return box;
-  };
   for (const BindingColumn column :
        {BindingColumn::kKeyboard, BindingColumn::kController}) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -277,50 +316,58 @@ void LauncherWindow::BuildControls(const std::string& application_title) {
     }
   }
 
-  // Children are created in keyboard focus order; the picture, created
-  // first, lies beneath everything.
-  save_button_ = make_button(296, 440, 177, "Save options",
-                             Forward<&Launcher::OnSave>, this);
-  video_mode_list_ = make_list(8, "800x600 @ 60Hz");
-  fullscreen_box_ = make_check(208, "Fullscreen");
-  pause_box_ = make_check(392, "Pause game in background");
-  language_list_ = make_list(576, "English");
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const int y = 88 + 32 * slot;
-    SlotControls& row = slots_[slot];
-    const BindingSlot& data = kBindingSlots[slot];
-    row.keyboard_button =
-        make_button(8, y, 137, data.caption.data(), ForwardCaptureClick,
-                    HandleOf({BindingColumn::kKeyboard, slot}));
-    row.key_name = AddLabel(176, y + 5, kDesignValueText, false);
-    row.keycode = new Fl_Box(272, y, 0, kKeycodeHeight);
-    row.keycode->labeltype(PlainLabel());
-    row.keycode->labelsize(kWindowFontSize);
-    SetLabelText(row.keycode, data.design_keycode);
-    row.keycode->hide();
-    row.button_prefix = AddLabel(504, y + 5, "Button", false);
-    row.button_number = AddLabel(568, y + 5, kDesignValueText, false);
-    row.button_number->labeltype(NarrowPlainLabel());
-    if (!data.hint.empty()) row.keyboard_button->tooltip(data.hint.data());
+  // Children are created in keyboard focus order (the picture, created
+  // first, lies beneath everything): the window-wide controls up to the
+  // lists, every row's keyboard side, every row's controller button, the
+  // rest.
+  auto add = [this](Control control) {
+    Fl_Widget* widget = AddControl(PlaceOf(control));
+    controls_[static_cast<int>(control)] = widget;
+    return widget;
+  };
+  for (const Control control :
+       {Control::kVideoHeading, Control::kLanguageHeading,
+        Control::kKeyboardHeading, Control::kControllerHeading, Control::kSave,
+        Control::kVideoModeList, Control::kFullscreenBox, Control::kPauseBox,
+        Control::kLanguageList}) {
+    add(control);
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const BindingSlot& data = kBindingSlots[slot];
-    SlotControls& row = slots_[slot];
-    row.controller_button = make_button(
-        624, 88 + 32 * slot, 137, data.caption.data(), ForwardCaptureClick,
-        HandleOf({BindingColumn::kController, slot}));
-    if (!data.hint.empty()) row.controller_button->tooltip(data.hint.data());
+    for (const SlotControlPlace& place : kSlotRowControls) {
+      if (place.control != SlotControl::kControllerButton) {
+        AddSlotControl(place.control, slot);
+      }
+    }
   }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    AddSlotControl(SlotControl::kControllerButton, slot);
+  }
+  for (const Control control :
+       {Control::kResetKeyboard, Control::kResetController, Control::kAbout,
+        Control::kOpen}) {
+    add(control);
+  }
+  save_button_ = static_cast<Fl_Button*>(controls_[int(Control::kSave)]);
+  video_mode_list_ =
+      static_cast<DropDownList*>(controls_[int(Control::kVideoModeList)]);
+  fullscreen_box_ =
+      static_cast<Fl_Check_Button*>(controls_[int(Control::kFullscreenBox)]);
+  pause_box_ =
+      static_cast<Fl_Check_Button*>(controls_[int(Control::kPauseBox)]);
+  language_list_ =
+      static_cast<DropDownList*>(controls_[int(Control::kLanguageList)]);
   reset_keyboard_button_ =
-      make_button(8, 440, 137, "Reset keyboard to default",
-                  Forward<&Launcher::OnResetKeyboard>, this);
+      static_cast<Fl_Button*>(controls_[int(Control::kResetKeyboard)]);
   reset_controller_button_ =
-      make_button(624, 440, 137, "Reset controller to default",
-                  Forward<&Launcher::OnResetController>, this);
-  about_button_ = make_button(480, 440, 137, "Help / About",
-                              Forward<&Launcher::OnAbout>, this);
-  open_button_ = make_button(152, 440, 137, "Open INI in notepad",
-                             Forward<&Launcher::OnOpen>, this);
+      static_cast<Fl_Button*>(controls_[int(Control::kResetController)]);
+  about_button_ = static_cast<Fl_Button*>(controls_[int(Control::kAbout)]);
+  open_button_ = static_cast<Fl_Button*>(controls_[int(Control::kOpen)]);
+  save_button_->callback(Forward<&Launcher::OnSave>, this);
+  reset_keyboard_button_->callback(Forward<&Launcher::OnResetKeyboard>, this);
+  reset_controller_button_->callback(Forward<&Launcher::OnResetController>,
+                                     this);
+  about_button_->callback(Forward<&Launcher::OnAbout>, this);
+  open_button_->callback(Forward<&Launcher::OnOpen>, this);
   window_->end();
   window_->callback(CloseProgram);
 
@@ -441,7 +488,8 @@ void LauncherWindow::SetCaptureCaption(CaptureSlot capture,
 
 void LauncherWindow::ShowBindingShared(CaptureSlot binding, bool shared) {
   Fl_Box* label = BindingLabel(binding);
-  const Fl_Color colour = shared ? kClashColour : kBindingColour;
+  const Fl_Color colour =
+      ToolkitColour(shared ? kSharedBindingColour : kBindingColour);
   if (label->labelcolor() == colour) return;
   label->labelcolor(colour);
   DamageUnder(label);

@@ -12,6 +12,7 @@
 #include "app/desktop_services.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_view.h"
+#include "launcher/window_layout.h"
 #include "settings/binding_slots.h"
 
 class Fl_Box;
@@ -102,7 +103,10 @@ class LauncherWindow : public LauncherView {
   };
 
   void BuildControls(const std::string& application_title);
-  Fl_Box* AddLabel(int x, int y, std::string_view text, bool heading);
+  Fl_Box* AddLabel(const Box& box, std::string_view text, bool heading);
+  // Adds a control of the layout; the slot controls are kept in slots_.
+  Fl_Widget* AddControl(const ControlPlace& place);
+  Fl_Widget* AddSlotControl(SlotControl control, int slot);
   Fl_Button* CaptureButton(CaptureSlot capture) const;
   Fl_Box* BindingLabel(CaptureSlot binding) const;
   CaptureHandle* HandleOf(CaptureSlot capture) const;
@@ -130,6 +134,7 @@ class LauncherWindow : public LauncherView {
   Fl_Check_Button* fullscreen_box_ = nullptr;
   Fl_Check_Button* pause_box_ = nullptr;
   std::array<SlotControls, kSlotCount> slots_;
+  std::array<Fl_Widget*, 13> controls_{};  // by Control
   // By column, then slot.
   std::array<std::array<CaptureHandle, kSlotCount>, 2> capture_handles_;
   DesktopServices services_;

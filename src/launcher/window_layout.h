@@ -1,0 +1,94 @@
+// The launcher window's look, as data that every front end builds from: the
+// client area, the fonts, the place and design text of each control, and the
+// rows of the eleven binding slots. Sizes are pixels at 96 pixels per inch.
+#ifndef QLM_LAUNCHER_WINDOW_LAYOUT_H_
+#define QLM_LAUNCHER_WINDOW_LAYOUT_H_
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace qlm {
+
+inline constexpr int kClientWidth = 768;
+inline constexpr int kClientHeight = 480;
+
+// Character heights: the window's font (8 points) and the labels' bold font
+// (12 points).
+inline constexpr int kWindowFontPixels = 11;
+inline constexpr int kLabelFontPixels = 16;
+
+// Colours as 0xRRGGBB.
+inline constexpr std::uint32_t kHeadingColour = 0xFFFFFF;
+inline constexpr std::uint32_t kBindingColour = 0x00FF00;  // lime
+// A binding that two slots share: amber, as readable on the dark picture as
+// the lime and unlike it.
+inline constexpr std::uint32_t kSharedBindingColour = 0xFFAA00;
+
+struct Box {
+  int x, y, w, h;
+};
+
+// The window-wide controls other than the picture, which covers the whole
+// client area beneath everything.
+enum class Control {
+  kSave,
+  kVideoModeList,
+  kFullscreenBox,
+  kPauseBox,
+  kLanguageList,
+  kResetKeyboard,
+  kResetController,
+  kAbout,
+  kOpen,
+  kVideoHeading,
+  kLanguageHeading,
+  kKeyboardHeading,
+  kControllerHeading,
+};
+
+enum class ControlKind { kPushButton, kDropDownList, kCheckBox, kHeading };
+
+struct ControlPlace {
+  Control control;
+  ControlKind kind;
+  Box box;  // a heading's width is that of its design text
+  std::string_view text;
+};
+
+// In keyboard focus order; the headings, which take no focus, last.
+extern const std::array<ControlPlace, 13> kWindowControls;
+
+// The controls of each slot's row.
+enum class SlotControl {
+  kKeyboardButton,
+  kKeyName,
+  kKeycode,  // hidden: holds the keycode a save writes
+  kButtonPrefix,
+  kButtonNumber,
+  kControllerButton,
+};
+
+struct SlotControlPlace {
+  SlotControl control;
+  Box box;                // y is the offset from the row's top
+  std::string_view text;  // empty: the slot's own (caption, design keycode)
+};
+
+// Left to right; all keyboard buttons and holders come before the
+// controller buttons in focus order.
+extern const std::array<SlotControlPlace, 6> kSlotRowControls;
+
+// The top of slot `slot`'s row (0-based).
+constexpr int SlotRowTop(int slot) { return 88 + 32 * slot; }
+
+// The place of a window-wide control.
+const ControlPlace& PlaceOf(Control control);
+// The place of a slot control, in the row of `slot`.
+Box PlaceOf(SlotControl control, int slot);
+// The design text of a slot control in the row of `slot`.
+std::string_view DesignTextOf(SlotControl control, int slot);
+
+}  // namespace qlm
+
+#endif  // QLM_LAUNCHER_WINDOW_LAYOUT_H_
