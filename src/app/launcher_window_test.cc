@@ -30,6 +30,7 @@
 #include "app/window_test_support.h"
 #include "platform/wine_prefixes/fake_home_test_support.h"
 #include "settings/settings_reader.h"
+#include "settings/settings_test_support.h"
 
 namespace qlm {
 namespace {
@@ -37,15 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using LauncherWindowTest = LauncherFixture;
-
-constexpr char kFirstSave[] =
-    "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\nFullscreen = 0\r\n"
-    "PauseInBG = 0\r\n[Keyboard]\r\nLeft = 1073741904\r\nRight = 1073741903\r\n"
-    "Up = 1073741906\r\nDown = 1073741905\r\nSelect = 13\r\nCancel = 32\r\n"
-    "Menu = 9\r\nChat = 99\r\nZoom = 122\r\nMap = 109\r\nPause = 27\r\n"
-    "[Joystick]\r\nLeft = 13\r\nRight = 14\r\nUp = 11\r\nDown = 12\r\n"
-    "Select = 0\r\nCancel = 1\r\nMenu = 3\r\nChat = 2\r\nZoom = 9\r\n"
-    "Map = 10\r\nPause = 6\r\n[Language]\r\n0\r\n";
 
 TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
   WriteFile(StorageFile(), "[Video]\r\n");
@@ -249,7 +241,7 @@ TEST_F(LauncherWindowTest, WarningComesBeforeTheWindowAndSaveWritesTheFile) {
   EXPECT_EQ(box.caption, "quillmoor-launcher");
   EXPECT_EQ(box.text, "Save options successfully!");
   EXPECT_FALSE(box.error_icon);
-  EXPECT_EQ(ReadFile(LocalFile()), kFirstSave);
+  EXPECT_EQ(ReadFile(LocalFile()), settings_test::kFirstSaveText);
   EXPECT_EQ(launcher_->location().path, LocalFile().string());
 }
 
@@ -306,7 +298,7 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
   for (size_t i = 0; i < digits.size(); ++i) digits[i] += (i * 7 + 1) % 10;
   struct Case {
     const char* what;
-    std::string stored_line;  // the line of kFirstSave that takes the value
+    std::string stored_line;  // the line of a first save that takes the value
     Fl_Box* LauncherWindow::SlotControls::*label;
     std::size_t shown_characters;
     // What the label must keep to the left of, or nullptr.
@@ -325,7 +317,7 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
     for (const std::string* value : {&digits, &mebibyte}) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(value->size()) +
                    " characters");
-      std::string file = kFirstSave;
+      std::string file(settings_test::kFirstSaveText);
       const size_t at = file.find(c.stored_line);
       ASSERT_NE(at, std::string::npos);
       file.replace(at, c.stored_line.size(), "Left = " + *value);

@@ -14,17 +14,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "launcher/fake_launcher_view.h"
 #include "settings/binding_slots.h"
+#include "settings/settings_test_support.h"
 #include "settings/portable_test_support.h"
 
 namespace qlm {
@@ -45,16 +44,6 @@ constexpr CaptureSlot Controller(int slot) {
 }
 
 constexpr char kTitle[] = "quillmoor-launcher";
-
-// What a first save writes with the defaults of both columns in.
-constexpr char kFirstSave[] =
-    "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\nFullscreen = 0\r\n"
-    "PauseInBG = 0\r\n[Keyboard]\r\nLeft = 1073741904\r\nRight = 1073741903\r\n"
-    "Up = 1073741906\r\nDown = 1073741905\r\nSelect = 13\r\nCancel = 32\r\n"
-    "Menu = 9\r\nChat = 99\r\nZoom = 122\r\nMap = 109\r\nPause = 27\r\n"
-    "[Joystick]\r\nLeft = 13\r\nRight = 14\r\nUp = 11\r\nDown = 12\r\n"
-    "Select = 0\r\nCancel = 1\r\nMenu = 3\r\nChat = 2\r\nZoom = 9\r\n"
-    "Map = 10\r\nPause = 6\r\n[Language]\r\n0\r\n";
 
 constexpr char kMissingFileWarning[] =
     "Attention! File \"QLM.ini\" not found!\n\n"
@@ -84,15 +73,13 @@ constexpr Defaults kDefaults[kSlotCount] = {{"Left", "1073741904", "13"},
                                             {"Esc", "27", "6"}};
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return settings_test::ReadWholeFile(settings_test::Utf8(path));
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
+// Writes `text` as the whole file at `path`, making its folder first.
+void WriteFile(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
+  settings_test::WriteWholeFile(settings_test::Utf8(path), text);
 }
 
 // A launcher on a window in memory, with services the test answers.
@@ -296,7 +283,7 @@ TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
   fs::create_directories(LocalFile().parent_path());
   Start();
   launcher().OnSave();
-  EXPECT_EQ(ReadFile(LocalFile()), kFirstSave);
+  EXPECT_EQ(ReadFile(LocalFile()), settings_test::kFirstSaveText);
   EXPECT_EQ(LocationPath(), Slashed(LocalFile()));
   EXPECT_TRUE(launcher().location().missing);  // set once, never cleared
   EXPECT_EQ(view().boxes().back(),
