@@ -1,17 +1,9 @@
 #include "platform/wave_player.h"
 
-#include <cstring>
 
 #include "platform/sdl_library.h"
 
 namespace qlm {
-
-bool IsWaveImage(std::span<const unsigned char> bytes) {
-  // "RIFF", the chunk size, "WAVE" and at least one sub-chunk header.
-  if (bytes.size() < 20) return false;
-  return std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-}
 
 WavePlayer::~WavePlayer() {
   if (!audio_started_) return;  // SDL was never used, maybe never loaded

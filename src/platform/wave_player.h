@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <span>
 
-namespace qlm {
+#include "platform/wave_image.h"
 
-// True when `bytes` starts like a RIFF/WAVE image that could hold sound.
-bool IsWaveImage(std::span<const unsigned char> bytes);
+namespace qlm {
 
 class WavePlayer {
  public:
