@@ -70,6 +70,15 @@ test: deps
 windows-core: deps
 	$(windows_core)
 
+# make windows: builds the Windows program, $(WINDOWS_BUILD)/quillmoor-launcher.exe
+# (it runs under Wine too: tools/run-windows-launcher.sh)
+.PHONY: windows
+windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DQLM_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  $(WINDOWS_CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) --target quillmoor-launcher
+
 run: build
 	@tools/run-launcher.sh $(BUILD)/quillmoor-launcher
 

@@ -2,16 +2,14 @@
 
 #include <cctype>
 
+#include "settings/path_text.h"
+
 namespace qlm {
 
 std::string ApplicationTitle(std::string_view program_path) {
-  std::string_view name = program_path;
-  if (const size_t slash = name.find_last_of('/');
-      slash != std::string_view::npos) {
-    name.remove_prefix(slash + 1);
-  }
-  name = name.substr(0, name.find('.'));
-  std::string title(name);
+  // The folder's separators are the system's: on Windows a backslash too.
+  const std::string file_name = BaseNameOf(program_path);
+  std::string title = file_name.substr(0, file_name.find('.'));
   for (size_t i = 1; i < title.size(); ++i) {
     title[i] =
         static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));

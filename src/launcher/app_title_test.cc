@@ -23,6 +23,17 @@ TEST(ApplicationTitleTest, FileNameCutAtFirstFullStopAndLowered) {
   }
 }
 
+// Windows names the program's folder with backslashes; elsewhere a
+// backslash is a letter of the name like any other.
+TEST(ApplicationTitleTest, FolderSeparatorsAreTheSystems) {
+#ifdef _WIN32
+  constexpr const char* kTitle = "Setup";
+#else
+  constexpr const char* kTitle = "C:\\games\\setup";
+#endif
+  EXPECT_EQ(ApplicationTitle("C:\\Games\\Setup.Tool.exe"), kTitle);
+}
+
 TEST(WithFullStopTest, AppendsAfterCharactersAboveFullStop) {
   struct Case {
     const char* message;

@@ -1,0 +1,96 @@
+// The Quillmoor launcher on Windows: edits the game's settings file in one
+// window. The one option, --settings-file FILE (or --settings-file=FILE),
+// names the file to edit; anything else on the command line is ignored, as
+// a program started from the desktop gets no options.
+#include <windows.h>
+// The headers of the common controls and the shell need windows.h first.
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "launcher/app_title.h"
+#include "launcher/launcher.h"
+#include "platform/win32_controller.h"
+#include "platform/win32_file_opener.h"
+#include "platform/win32_keyboard_state.h"
+#include "platform/win32_sound.h"
+#include "resources/embedded_resources.h"
+#include "settings/settings_location.h"
+#include "win32/wide_text.h"
+#include "win32/win32_launcher_window.h"
+
+namespace {
+
+std::string ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(),
+                                            static_cast<DWORD>(path.size()));
+    if (length == 0) return "quillmoor-launcher.exe";
+    if (length < path.size()) {
+      path.resize(length);
+      return qlm::Narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// The file --settings-file names, as given; empty without the option.
+std::string SettingsFileOption() {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return {};
+  std::string file;
+  constexpr std::wstring_view kOption = L"--settings-file";
+  for (int i = 1; i < count; ++i) {
+    const std::wstring_view argument = arguments[i];
+    if (argument == kOption && i + 1 < count) {
+      file = qlm::Narrow(arguments[i + 1]);
+      break;
+    }
+    if (argument.starts_with(kOption) && argument.size() > kOption.size() &&
+        argument[kOption.size()] == L'=') {
+      file = qlm::Narrow(argument.substr(kOption.size() + 1));
+      break;
+    }
+  }
+  LocalFree(arguments);
+  return file;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  qlm::LauncherOptions options;
+  options.application_title = qlm::ApplicationTitle(ProgramPath());
+  const std::string settings_file = SettingsFileOption();
+  if (!settings_file.empty()) {
+    try {
+      options.settings_file = qlm::CheckSettingsFile(settings_file);
+    } catch (const std::exception& error) {
+      MessageBoxW(nullptr, qlm::Widen(qlm::WithFullStop(error.what())).c_str(),
+                  qlm::Widen(options.application_title).c_str(),
+                  MB_OK | MB_ICONERROR);
+      return 1;
+    }
+  }
+
+  qlm::Win32KeyboardState keyboard;
+  qlm::XInputController controller;
+  qlm::Win32StartupSound sound(qlm::StartupSound());
+  qlm::NotepadFileOpening opener;
+  qlm::Win32LauncherWindow window({keyboard, controller, sound, opener},
+                                  std::move(options));
+  if (window.window() == nullptr) return 1;
+  window.Start();
+  return window.Run();
+}

@@ -1,0 +1,863 @@
+#include "win32/win32_launcher_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resources/bmp_image.h"
+#include "resources/embedded_resources.h"
+#include "win32/dpi_scale.h"
+#include "win32/message_window.h"
+#include "win32/wide_text.h"
+
+namespace qlm {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"QuillmoorLauncher";
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = 0;
+
+// Control identifiers: the window-wide controls by Control, the slot
+// controls by SlotControl and slot. None is IDOK or IDCANCEL, which the
+// dialog manager sends for Enter and Escape.
+constexpr int kControlIdBase = 100;
+constexpr int kSlotIdBase = 200;
+// Timer identifiers, one per capture slot.
+constexpr UINT_PTR kTimerIdBase = 1;
+
+// The space a label leaves before the next column, at 96 DPI.
+constexpr int kColumnGap = 8;
+// The height of a drop-down list's open list, at 96 DPI.
+constexpr int kOpenListHeight = 240;
+// The smallest character height a caption shrinks to, at 96 DPI, and the
+// room a push button's frame and a check box's mark take beside it.
+constexpr int kSmallestCaptionPixels = 8;
+constexpr int kButtonPadding = 8;
+constexpr int kCheckBoxPadding = 20;
+
+constexpr BindingColumn kColumns[] = {BindingColumn::kKeyboard,
+                                      BindingColumn::kController};
+
+constexpr COLORREF ColourRef(std::uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+int ColumnIndex(BindingColumn column) {
+  return column == BindingColumn::kKeyboard ? 0 : 1;
+}
+
+int SlotControlId(SlotControl control, int slot) {
+  return kSlotIdBase + static_cast<int>(control) * kSlotCount + slot;
+}
+
+UINT_PTR TimerId(CaptureSlot capture) {
+  return kTimerIdBase +
+         static_cast<UINT_PTR>(ColumnIndex(capture.column) * kSlotCount +
+                               capture.slot);
+}
+
+std::string TextOf(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return Narrow(text);
+}
+
+// Sets a drop-down list's text, unselected: the list shows a selection only
+// while the player edits it.
+void SetListText(HWND list, std::string_view text) {
+  SetWindowTextW(list, Widen(text).c_str());
+  SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
+}
+
+bool IsPushButton(HWND window) {
+  wchar_t window_class[16] = {};
+  GetClassNameW(window, window_class, 16);
+  if (lstrcmpiW(window_class, L"Button") != 0) return false;
+  const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// The window being built, until CreateWindowExW hands its handle over.
+Win32LauncherWindow* window_being_built = nullptr;
+
+}  // namespace
+
+Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
+                                         LauncherOptions options)
+    : services_(services) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = WindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconW(instance, L"MAINICON");
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  window_class.lpszClassName = kWindowClass;
+  RegisterClassExW(&window_class);
+
+  window_being_built = this;
+  CreateWindowExW(kWindowExStyle, kWindowClass, Widen(kWindowCaption).c_str(),
+                  kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  window_being_built = nullptr;
+  if (window_ != nullptr) {
+    BuildControls();
+    ApplyDpi(DpiOf(window_));
+  }
+  launcher_ = std::make_unique<Launcher>(*this, services_, std::move(options));
+}
+
+Win32LauncherWindow::~Win32LauncherWindow() {
+  launcher_.reset();  // cancels the pending captures' timers
+  CloseMessageWindows();
+  if (window_ != nullptr) DestroyWindow(window_);
+  for (const auto& [key, font] : fonts_) DeleteObject(font);
+  if (picture_brush_ != nullptr) DeleteObject(picture_brush_);
+  if (picture_ != nullptr) DeleteObject(picture_);
+  if (icon_big_ != nullptr) DestroyIcon(icon_big_);
+  if (icon_small_ != nullptr) DestroyIcon(icon_small_);
+}
+
+HWND Win32LauncherWindow::AddChild(const wchar_t* window_class,
+                                   std::string_view text, DWORD style, int id,
+                                   const Box& box, Look look, int max_width) {
+  if (look != Look::kHidden) style |= WS_VISIBLE;
+  HWND child = CreateWindowExW(
+      0, window_class, Widen(text).c_str(), WS_CHILD | style, box.x, box.y,
+      box.w, box.h, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      GetModuleHandleW(nullptr), nullptr);
+  const COLORREF colour =
+      ColourRef(look == Look::kHeading ? kHeadingColour : kBindingColour);
+  placed_.push_back({child, box, look, max_width, colour});
+  return child;
+}
+
+HWND Win32LauncherWindow::AddControl(const ControlPlace& place) {
+  const int id = kControlIdBase + static_cast<int>(place.control);
+  switch (place.kind) {
+    case ControlKind::kPushButton:
+      return AddChild(L"BUTTON", place.text, WS_TABSTOP | BS_PUSHBUTTON, id,
+                      place.box, Look::kButton);
+    case ControlKind::kDropDownList: {
+      // Typed text scrolls rather than stopping at the list's width.
+      HWND list =
+          AddChild(WC_COMBOBOXW, place.text,
+                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, id,
+                   place.box, Look::kList);
+      // The classic list takes no text from its creation: its field is set
+      // apart.
+      SetListText(list, place.text);
+      return list;
+    }
+    case ControlKind::kCheckBox:
+      return AddChild(L"BUTTON", place.text, WS_TABSTOP | BS_AUTOCHECKBOX, id,
+                      place.box, Look::kCheckBox);
+    case ControlKind::kHeading:
+      break;
+  }
+  return AddChild(L"STATIC", place.text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
+                  place.box, Look::kHeading, kClientWidth - place.box.x);
+}
+
+HWND Win32LauncherWindow::AddSlotControl(SlotControl control, int slot) {
+  const Box box = PlaceOf(control, slot);
+  const std::string_view text = DesignTextOf(control, slot);
+  const int id = SlotControlId(control, slot);
+  // A value from the settings file may be long: it is shown shortened
+  // (the window keeps it whole) rather than running into the next column.
+  constexpr DWORD kValueStyle =
+      SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS;
+  auto room_before = [&](SlotControl next) {
+    return PlaceOf(next, slot).x - box.x - kColumnGap;
+  };
+  SlotControls& row = slots_[slot];
+  switch (control) {
+    case SlotControl::kKeyboardButton:
+    case SlotControl::kControllerButton: {
+      HWND button = AddChild(L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, id,
+                             box, Look::kButton);
+      (control == SlotControl::kKeyboardButton ? row.keyboard_button
+                                               : row.controller_button) =
+          button;
+      return button;
+    }
+    case SlotControl::kKeyName:
+      return row.key_name =
+                 AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
+                          room_before(SlotControl::kButtonPrefix));
+    case SlotControl::kKeycode:
+      return row.keycode = AddChild(L"STATIC", text, SS_LEFT | SS_NOPREFIX, id,
+                                    box, Look::kHidden, kClientWidth);
+    case SlotControl::kButtonPrefix:
+      // A fixed text, which may run up to the number after it.
+      return row.button_prefix =
+                 AddChild(L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
+                          box, Look::kValue,
+                          PlaceOf(SlotControl::kButtonNumber, slot).x - box.x);
+    case SlotControl::kButtonNumber:
+      return row.button_number =
+                 AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
+                          room_before(SlotControl::kControllerButton));
+  }
+  return nullptr;
+}
+
+void Win32LauncherWindow::BuildControls() {
+  // Children are created in keyboard focus order, which the dialog manager
+  // follows for Tab: the window-wide controls up to the lists, every row's
+  // keyboard side, every row's controller button, the rest; the headings,
+  // which take no focus, last.
+  auto add = [this](Control control) {
+    controls_[static_cast<int>(control)] = AddControl(PlaceOf(control));
+  };
+  for (const Control control :
+       {Control::kSave, Control::kVideoModeList, Control::kFullscreenBox,
+        Control::kPauseBox, Control::kLanguageList}) {
+    add(control);
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (const SlotControlPlace& place : kSlotRowControls) {
+      if (place.control != SlotControl::kControllerButton) {
+        AddSlotControl(place.control, slot);
+      }
+    }
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    AddSlotControl(SlotControl::kControllerButton, slot);
+  }
+  for (const Control control :
+       {Control::kResetKeyboard, Control::kResetController, Control::kAbout,
+        Control::kOpen, Control::kVideoHeading, Control::kLanguageHeading,
+        Control::kKeyboardHeading, Control::kControllerHeading}) {
+    add(control);
+  }
+
+  // The hints of the slot buttons that have one; no other control shows a
+  // hint.
+  tooltip_ =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                      nullptr, GetModuleHandleW(nullptr), nullptr);
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string_view hint = kBindingSlots[slot].hint;
+    if (hint.empty()) continue;
+    std::wstring text = Widen(hint);
+    for (HWND button :
+         {slots_[slot].keyboard_button, slots_[slot].controller_button}) {
+      TTTOOLINFOW tool{};
+      // The size the classic common controls know: the program declares no
+      // visual styles, so those are the ones it gets.
+      tool.cbSize = TTTOOLINFOW_V2_SIZE;
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = window_;
+      tool.uId = reinterpret_cast<UINT_PTR>(button);
+      tool.lpszText = text.data();  // copied by the tooltip control
+      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
+  focus_ = control(Control::kSave);
+}
+
+Win32LauncherWindow::Placed* Win32LauncherWindow::PlacedOf(HWND window) {
+  for (Placed& placed : placed_) {
+    if (placed.window == window) return &placed;
+  }
+  return nullptr;
+}
+
+HFONT Win32LauncherWindow::Font(int pixels, bool bold) {
+  HFONT& font = fonts_[{pixels, bold}];
+  if (font == nullptr) font = MakeFont(font_face_, pixels, bold);
+  return font;
+}
+
+// The window font where the caption fits the button or check box, else the
+// largest size below it that fits: a substitute for the classic font may be
+// wider than the one the control widths were made for.
+HFONT Win32LauncherWindow::CaptionFont(HWND button) {
+  const Placed* placed = PlacedOf(button);
+  if (placed == nullptr) return Font(Scaled(kWindowFontPixels, dpi_), false);
+  const int padding =
+      placed->look == Look::kCheckBox ? kCheckBoxPadding : kButtonPadding;
+  const int room = Scaled(placed->box.w - padding, dpi_);
+  const std::wstring caption = Widen(TextOf(button));
+  HDC dc = GetDC(button);
+  int pixels = Scaled(kWindowFontPixels, dpi_);
+  const int smallest = Scaled(kSmallestCaptionPixels, dpi_);
+  HFONT font = Font(pixels, false);
+  for (; pixels > smallest; --pixels) {
+    font = Font(pixels, false);
+    HGDIOBJ old_font = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()),
+                          &extent);
+    SelectObject(dc, old_font);
+    if (extent.cx <= room) break;
+  }
+  ReleaseDC(button, dc);
+  return Font(pixels, false);
+}
+
+// Places a label at its scaled place, as wide as its text.
+void Win32LauncherWindow::FitLabel(const Placed& placed) {
+  const std::wstring text = Widen(TextOf(placed.window));
+  HFONT font =
+      reinterpret_cast<HFONT>(SendMessageW(placed.window, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(placed.window);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
+                        &extent);
+  SelectObject(dc, old_font);
+  ReleaseDC(placed.window, dc);
+  const Box& box = placed.box;
+  const int left = Scaled(box.x, dpi_);
+  const int width =
+      std::min<int>(extent.cx, Scaled(box.x + placed.max_width, dpi_) - left);
+  SetWindowPos(placed.window, nullptr, left, Scaled(box.y, dpi_), width,
+               Scaled(box.y + box.h, dpi_) - Scaled(box.y, dpi_),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(placed.window, nullptr, TRUE);
+}
+
+void Win32LauncherWindow::ApplyDpi(int dpi) {
+  dpi_ = dpi;
+  font_face_ = WindowFontFace(dpi);
+  std::map<std::pair<int, bool>, HFONT> old_fonts;
+  old_fonts.swap(fonts_);
+  HFONT window_font = Font(Scaled(kWindowFontPixels, dpi), false);
+  HFONT label_font = Font(Scaled(kLabelFontPixels, dpi), true);
+
+  for (const Placed& placed : placed_) {
+    const Box& box = placed.box;
+    HFONT font = window_font;
+    if (placed.look == Look::kHeading || placed.look == Look::kValue) {
+      font = label_font;
+    } else if (placed.look == Look::kButton || placed.look == Look::kCheckBox) {
+      font = CaptionFont(placed.window);
+    }
+    SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(font),
+                 FALSE);
+    const int left = Scaled(box.x, dpi);
+    const int top = Scaled(box.y, dpi);
+    const int width = Scaled(box.x + box.w, dpi) - left;
+    const int height = Scaled(box.y + box.h, dpi) - top;
+    switch (placed.look) {
+      case Look::kHeading:
+      case Look::kValue:
+      case Look::kHidden:
+        FitLabel(placed);
+        break;
+      case Look::kList: {
+        // The window of a drop-down list spans its open list too; its
+        // closed height follows the height of its selection field.
+        SetWindowPos(placed.window, nullptr, left, top, width,
+                     height + Scaled(kOpenListHeight, dpi),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT closed{};
+        GetWindowRect(placed.window, &closed);
+        const LRESULT field = SendMessageW(placed.window, CB_GETITEMHEIGHT,
+                                           static_cast<WPARAM>(-1), 0);
+        const int excess = (closed.bottom - closed.top) - height;
+        if (field != CB_ERR && excess != 0 && field - excess > 0) {
+          SendMessageW(placed.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                       field - excess);
+        }
+        break;
+      }
+      default:
+        SetWindowPos(placed.window, nullptr, left, top, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+  }
+  if (tooltip_ != nullptr) {
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(window_font),
+                 FALSE);
+  }
+  for (const auto& [key, font] : old_fonts) DeleteObject(font);
+
+  // The icons at the sizes the frame and the taskbar show at this DPI.
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HICON big = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                            Scaled(32, dpi), Scaled(32, dpi),
+                                            LR_DEFAULTCOLOR));
+  HICON small = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                              Scaled(16, dpi), Scaled(16, dpi),
+                                              LR_DEFAULTCOLOR));
+  if (big != nullptr) {
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (icon_big_ != nullptr) DestroyIcon(icon_big_);
+    icon_big_ = big;
+  }
+  if (small != nullptr) {
+    SendMessageW(window_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(small));
+    if (icon_small_ != nullptr) DestroyIcon(icon_small_);
+    icon_small_ = small;
+  }
+
+  MakePicture();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+// The background picture scaled to the window's DPI, drawn once from the
+// embedded BMP and kept, with a brush of it that the labels paint their
+// background with so that they look transparent.
+void Win32LauncherWindow::MakePicture() {
+  if (picture_brush_ != nullptr) DeleteObject(picture_brush_);
+  if (picture_ != nullptr) DeleteObject(picture_);
+  picture_brush_ = nullptr;
+  picture_ = nullptr;
+  const std::span<const unsigned char> file = BackgroundBmp();
+  const std::optional<Bmp8View> checked = Bmp8View::Parse(file);
+  if (!checked) return;
+  // The checked file has its headers, palette and rows whole. GDI reads
+  // them as structures, so they are copied to aligned memory first.
+  constexpr std::size_t kFileHeaderSize = 14;
+  std::uint32_t offset = 0;
+  for (int i = 3; i >= 0; --i) offset = (offset << 8) | file[10 + i];
+  if (offset <= kFileHeaderSize || offset >= file.size()) return;
+  std::vector<std::uint32_t> header((offset - kFileHeaderSize + 3) / 4);
+  std::copy(file.begin() + kFileHeaderSize, file.begin() + offset,
+            reinterpret_cast<unsigned char*>(header.data()));
+  std::vector<std::uint32_t> rows((file.size() - offset + 3) / 4);
+  std::copy(file.begin() + offset, file.end(),
+            reinterpret_cast<unsigned char*>(rows.data()));
+
+  const int width = Scaled(checked->width(), dpi_);
+  const int height = Scaled(checked->height(), dpi_);
+  HDC screen = GetDC(window_);
+  HDC memory = CreateCompatibleDC(screen);
+  picture_ = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old_bitmap = SelectObject(memory, picture_);
+  SetStretchBltMode(memory, HALFTONE);
+  SetBrushOrgEx(memory, 0, 0, nullptr);
+  StretchDIBits(memory, 0, 0, width, height, 0, 0, checked->width(),
+                checked->height(), rows.data(),
+                reinterpret_cast<const BITMAPINFO*>(header.data()),
+                DIB_RGB_COLORS, SRCCOPY);
+  SelectObject(memory, old_bitmap);
+  DeleteDC(memory);
+  ReleaseDC(window_, screen);
+  picture_size_ = {width, height};
+  picture_brush_ = CreatePatternBrush(picture_);
+}
+
+void Win32LauncherWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  RECT client;
+  GetClientRect(window_, &client);
+  if (picture_ != nullptr) {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old_bitmap = SelectObject(memory, picture_);
+    BitBlt(dc, 0, 0, picture_size_.cx, picture_size_.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old_bitmap);
+    DeleteDC(memory);
+    ExcludeClipRect(dc, 0, 0, picture_size_.cx, picture_size_.cy);
+  }
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  EndPaint(window_, &paint);
+}
+
+// Centres the window on the desktop spanning all monitors; each coordinate
+// is 0 rather than negative.
+void Win32LauncherWindow::CentreOnDesktop() {
+  RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
+  AddFrame(frame, kWindowStyle, kWindowExStyle, dpi_);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int desktop_width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int desktop_height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  SetWindowPos(window_, nullptr,
+               std::max(0, left + (desktop_width - width) / 2),
+               std::max(0, top + (desktop_height - height) / 2), width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND Win32LauncherWindow::CaptureButton(CaptureSlot capture) const {
+  const SlotControls& row = slots_[capture.slot];
+  return capture.column == BindingColumn::kKeyboard ? row.keyboard_button
+                                                    : row.controller_button;
+}
+
+HWND Win32LauncherWindow::BindingLabel(CaptureSlot binding) const {
+  const SlotControls& row = slots_[binding.slot];
+  return binding.column == BindingColumn::kKeyboard ? row.key_name
+                                                    : row.button_number;
+}
+
+void Win32LauncherWindow::SetLabelText(HWND label, std::string_view text) {
+  SetWindowTextW(label, Widen(text).c_str());
+  if (const Placed* placed = PlacedOf(label)) FitLabel(*placed);
+}
+
+LRESULT CALLBACK Win32LauncherWindow::WindowProc(HWND window, UINT message,
+                                                 WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<Win32LauncherWindow*>(
+      GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr && window_being_built != nullptr) {
+    self = window_being_built;
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
+                                    LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lparam != 0) OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_TIMER:
+      OnTimer(wparam);
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      auto* dc = reinterpret_cast<HDC>(wparam);
+      const Placed* placed = PlacedOf(reinterpret_cast<HWND>(lparam));
+      if (placed == nullptr || picture_brush_ == nullptr ||
+          (placed->look != Look::kHeading && placed->look != Look::kValue)) {
+        break;  // the check boxes keep their own opaque background
+      }
+      SetTextColor(dc, placed->colour);
+      SetBkMode(dc, TRANSPARENT);
+      POINT origin{0, 0};
+      MapWindowPoints(placed->window, window_, &origin, 1);
+      SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
+      return reinterpret_cast<LRESULT>(picture_brush_);
+    }
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers the whole client area
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      // The client area keeps the layout's size: the frame can be neither
+      // shrunk nor stretched, and maximising leaves it as it is.
+      RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
+      AddFrame(frame, kWindowStyle, kWindowExStyle, dpi_);
+      const POINT size{frame.right - frame.left, frame.bottom - frame.top};
+      auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+      info->ptMinTrackSize = size;
+      info->ptMaxTrackSize = size;
+      info->ptMaxSize = size;
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      ApplyDpi(HIWORD(wparam));
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left,
+                   suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // The focus goes back to the control that had it when the window was
+      // left (for a message box, another program), not to the first one.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+      } else if (focus_ != nullptr && IsWindowVisible(window_)) {
+        SetFocus(focus_);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (focus_ != nullptr) SetFocus(focus_);
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      // Closing the main window ends the program, boxes still open or not.
+      CloseMessageWindows();
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+void Win32LauncherWindow::OnCommand(int id, int code) {
+  if (code != BN_CLICKED) return;
+  if (id >= kSlotIdBase) {
+    const int control = (id - kSlotIdBase) / kSlotCount;
+    const int slot = (id - kSlotIdBase) % kSlotCount;
+    if (control == static_cast<int>(SlotControl::kKeyboardButton)) {
+      launcher_->OnCaptureClick({BindingColumn::kKeyboard, slot});
+    } else if (control == static_cast<int>(SlotControl::kControllerButton)) {
+      launcher_->OnCaptureClick({BindingColumn::kController, slot});
+    }
+    return;
+  }
+  switch (static_cast<Control>(id - kControlIdBase)) {
+    case Control::kSave:
+      launcher_->OnSave();
+      break;
+    case Control::kResetKeyboard:
+      launcher_->OnResetKeyboard();
+      break;
+    case Control::kResetController:
+      launcher_->OnResetController();
+      break;
+    case Control::kAbout:
+      launcher_->OnAbout();
+      break;
+    case Control::kOpen:
+      launcher_->OnOpen();
+      break;
+    default:
+      break;
+  }
+}
+
+void Win32LauncherWindow::OnTimer(UINT_PTR id) {
+  for (const BindingColumn column : kColumns) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const CaptureSlot capture{column, slot};
+      if (TimerId(capture) != id) continue;
+      // One tick only.
+      KillTimer(window_, id);
+      bool& armed = timers_armed_[ColumnIndex(column)][slot];
+      if (!armed) return;
+      armed = false;
+      launcher_->OnCaptureTimer(capture);
+      if (column != BindingColumn::kKeyboard) return;
+      // The keys held for the capture stay held back until released; the
+      // mouse buttons, which share the codes' range, are no keys.
+      keys_held_at_tick_.reset();
+      for (int code = VK_BACK; code < 256; ++code) {
+        if (GetAsyncKeyState(code) & 0x8000) keys_held_at_tick_.set(code);
+      }
+      return;
+    }
+  }
+}
+
+bool Win32LauncherWindow::HoldsBack(const MSG& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_DEADCHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_SYSDEADCHAR:
+      break;
+    default:
+      return false;
+  }
+  if (launcher_->KeyboardCapturePending()) return true;
+  if (keys_held_at_tick_.none()) return false;
+  for (int code = 0; code < 256; ++code) {
+    if (keys_held_at_tick_[code] && (GetAsyncKeyState(code) & 0x8000)) {
+      return true;
+    }
+  }
+  keys_held_at_tick_.reset();
+  // The release of a key held for the capture ends the holding back; a new
+  // key pressed after it counts as usual.
+  return message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+}
+
+bool Win32LauncherWindow::Pump() {
+  MSG message;
+  const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+  if (got == 0) {
+    exit_status_ = static_cast<int>(message.wParam);
+    return false;
+  }
+  if (got == -1) return false;
+  if (HoldsBack(message)) return true;
+  // Enter presses the focused push button, in the window and in the boxes,
+  // as Space does.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+    HWND focus = GetFocus();
+    HWND parent = focus != nullptr ? GetParent(focus) : nullptr;
+    if (parent != nullptr && (parent == window_ || IsMessageWindow(parent)) &&
+        IsPushButton(focus) && IsWindowEnabled(focus)) {
+      SendMessageW(parent, WM_COMMAND,
+                   MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(focus));
+      return true;
+    }
+  }
+  // Tab and Shift+Tab move the focus through the controls in order.
+  HWND root =
+      message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (root != nullptr && (root == window_ || IsMessageWindow(root)) &&
+      IsDialogMessageW(root, &message)) {
+    return true;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+  return true;
+}
+
+int Win32LauncherWindow::Run() {
+  while (Pump()) {
+  }
+  return exit_status_;
+}
+
+std::string Win32LauncherWindow::VideoMode() const {
+  return TextOf(control(Control::kVideoModeList));
+}
+
+void Win32LauncherWindow::SetVideoMode(std::string_view text) {
+  SetListText(control(Control::kVideoModeList), text);
+}
+
+void Win32LauncherWindow::AddVideoModeEntry(std::string_view text) {
+  SendMessageW(control(Control::kVideoModeList), CB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(Widen(text).c_str()));
+}
+
+std::string Win32LauncherWindow::Language() const {
+  return TextOf(control(Control::kLanguageList));
+}
+
+void Win32LauncherWindow::SetLanguage(std::string_view text) {
+  SetListText(control(Control::kLanguageList), text);
+}
+
+void Win32LauncherWindow::AddLanguageEntry(std::string_view text) {
+  SendMessageW(control(Control::kLanguageList), CB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(Widen(text).c_str()));
+}
+
+bool Win32LauncherWindow::Fullscreen() const {
+  return SendMessageW(control(Control::kFullscreenBox), BM_GETCHECK, 0, 0) ==
+         BST_CHECKED;
+}
+
+void Win32LauncherWindow::SetFullscreen(bool checked) {
+  SendMessageW(control(Control::kFullscreenBox), BM_SETCHECK,
+               checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool Win32LauncherWindow::PauseInBackground() const {
+  return SendMessageW(control(Control::kPauseBox), BM_GETCHECK, 0, 0) ==
+         BST_CHECKED;
+}
+
+void Win32LauncherWindow::SetPauseInBackground(bool checked) {
+  SendMessageW(control(Control::kPauseBox), BM_SETCHECK,
+               checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::string Win32LauncherWindow::KeyName(int slot) const {
+  return TextOf(slots_[slot].key_name);
+}
+
+void Win32LauncherWindow::SetKeyName(int slot, std::string_view text) {
+  SetLabelText(slots_[slot].key_name, text);
+}
+
+std::string Win32LauncherWindow::Keycode(int slot) const {
+  return TextOf(slots_[slot].keycode);
+}
+
+void Win32LauncherWindow::SetKeycode(int slot, std::string_view text) {
+  SetLabelText(slots_[slot].keycode, text);
+}
+
+std::string Win32LauncherWindow::ButtonNumber(int slot) const {
+  return TextOf(slots_[slot].button_number);
+}
+
+void Win32LauncherWindow::SetButtonNumber(int slot, std::string_view text) {
+  SetLabelText(slots_[slot].button_number, text);
+}
+
+void Win32LauncherWindow::SetCaptureCaption(CaptureSlot capture,
+                                            std::string_view caption) {
+  HWND button = CaptureButton(capture);
+  SetWindowTextW(button, Widen(caption).c_str());
+  SendMessageW(button, WM_SETFONT,
+               reinterpret_cast<WPARAM>(CaptionFont(button)), TRUE);
+}
+
+void Win32LauncherWindow::ShowBindingShared(CaptureSlot binding, bool shared) {
+  Placed* label = PlacedOf(BindingLabel(binding));
+  if (label == nullptr) return;
+  const COLORREF colour =
+      ColourRef(shared ? kSharedBindingColour : kBindingColour);
+  if (label->colour == colour) return;
+  label->colour = colour;
+  InvalidateRect(label->window, nullptr, TRUE);
+}
+
+void Win32LauncherWindow::ShowModalMessage(std::string_view caption,
+                                           std::string_view text,
+                                           MessageIcon icon) {
+  MessageBoxW(window_, Widen(text).c_str(), Widen(caption).c_str(),
+              MB_OK | (icon == MessageIcon::kError ? MB_ICONERROR : 0));
+}
+
+void Win32LauncherWindow::ShowModelessMessage(std::string_view caption,
+                                              std::string_view text) {
+  OpenMessageWindow(caption, text, icon_big_);
+}
+
+void Win32LauncherWindow::ShowMessageUntilClosed(std::string_view caption,
+                                                 std::string_view text) {
+  HWND box = OpenMessageWindow(caption, text, icon_big_);
+  while (box != nullptr && IsWindow(box)) {
+    if (!Pump()) {
+      // Quitting: the main loop must see it too.
+      PostQuitMessage(exit_status_);
+      return;
+    }
+  }
+}
+
+void Win32LauncherWindow::Beep() { MessageBeep(MB_OK); }
+
+void Win32LauncherWindow::ArmTimer(CaptureSlot capture, double seconds) {
+  const double milliseconds = std::max(seconds * 1000.0, 0.0) + 0.5;
+  SetTimer(window_, TimerId(capture), static_cast<UINT>(milliseconds), nullptr);
+  timers_armed_[ColumnIndex(capture.column)][capture.slot] = true;
+}
+
+bool Win32LauncherWindow::TimerArmed(CaptureSlot capture) const {
+  return timers_armed_[ColumnIndex(capture.column)][capture.slot];
+}
+
+void Win32LauncherWindow::CancelTimer(CaptureSlot capture) {
+  if (window_ != nullptr) KillTimer(window_, TimerId(capture));
+  timers_armed_[ColumnIndex(capture.column)][capture.slot] = false;
+}
+
+void Win32LauncherWindow::Show() {
+  if (!shown_) {
+    shown_ = true;
+    CentreOnDesktop();
+  }
+  ShowWindow(window_, SW_SHOW);
+  UpdateWindow(window_);
+  SetForegroundWindow(window_);
+  focus_ = control(Control::kSave);
+  SetFocus(focus_);
+}
+
+}  // namespace qlm

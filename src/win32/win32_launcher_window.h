@@ -1,0 +1,160 @@
+// The launcher's one window on Windows, built from standard controls: it
+// lays them out from the window layout at the DPI of its monitor, holds
+// every value the settings file gets in them, and forwards their events to
+// the Launcher, which holds the behaviour.
+#ifndef QLM_WIN32_WIN32_LAUNCHER_WINDOW_H_
+#define QLM_WIN32_WIN32_LAUNCHER_WINDOW_H_
+
+#include <windows.h>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/launcher.h"
+#include "launcher/launcher_services.h"
+#include "launcher/launcher_view.h"
+#include "launcher/window_layout.h"
+#include "settings/binding_slots.h"
+
+namespace qlm {
+
+class Win32LauncherWindow : public LauncherView {
+ public:
+  // The controls of one binding slot's row.
+  struct SlotControls {
+    HWND keyboard_button = nullptr;
+    HWND key_name = nullptr;
+    HWND keycode = nullptr;  // hidden: the keycode a save writes
+    HWND button_prefix = nullptr;
+    HWND button_number = nullptr;
+    HWND controller_button = nullptr;
+  };
+
+  // Builds the window, hidden; `services` must outlive it.
+  Win32LauncherWindow(LauncherServices services, LauncherOptions options);
+  ~Win32LauncherWindow() override;
+  Win32LauncherWindow(const Win32LauncherWindow&) = delete;
+  Win32LauncherWindow& operator=(const Win32LauncherWindow&) = delete;
+
+  // Runs the launcher's start-up, which shows the window.
+  void Start() { launcher_->Start(); }
+  // Processes messages until the window is closed; returns the exit status.
+  int Run();
+
+  HWND window() const { return window_; }
+  HWND control(Control control) const {
+    return controls_[static_cast<int>(control)];
+  }
+  const SlotControls& slot(int index) const { return slots_[index]; }
+
+  // LauncherView.
+  std::string VideoMode() const override;
+  void SetVideoMode(std::string_view text) override;
+  void AddVideoModeEntry(std::string_view text) override;
+  std::string Language() const override;
+  void SetLanguage(std::string_view text) override;
+  void AddLanguageEntry(std::string_view text) override;
+  bool Fullscreen() const override;
+  void SetFullscreen(bool checked) override;
+  bool PauseInBackground() const override;
+  void SetPauseInBackground(bool checked) override;
+  std::string KeyName(int slot) const override;
+  void SetKeyName(int slot, std::string_view text) override;
+  std::string Keycode(int slot) const override;
+  void SetKeycode(int slot, std::string_view text) override;
+  std::string ButtonNumber(int slot) const override;
+  void SetButtonNumber(int slot, std::string_view text) override;
+  void SetCaptureCaption(CaptureSlot capture,
+                         std::string_view caption) override;
+  void ShowBindingShared(CaptureSlot binding, bool shared) override;
+  void ShowModalMessage(std::string_view caption, std::string_view text,
+                        MessageIcon icon) override;
+  void ShowModelessMessage(std::string_view caption,
+                           std::string_view text) override;
+  void ShowMessageUntilClosed(std::string_view caption,
+                              std::string_view text) override;
+  void Beep() override;
+  void ArmTimer(CaptureSlot capture, double seconds) override;
+  bool TimerArmed(CaptureSlot capture) const override;
+  void CancelTimer(CaptureSlot capture) override;
+  void Show() override;
+
+ private:
+  // What a child control is drawn as, which decides its font and colours.
+  enum class Look { kButton, kList, kCheckBox, kHeading, kValue, kHidden };
+  // A child control with its place at 96 DPI. A label's width follows its
+  // text, up to `max_width`.
+  struct Placed {
+    HWND window;
+    Box box;
+    Look look;
+    int max_width;
+    COLORREF colour;
+  };
+
+  void BuildControls();
+  HWND AddControl(const ControlPlace& place);
+  HWND AddSlotControl(SlotControl control, int slot);
+  HWND AddChild(const wchar_t* window_class, std::string_view text, DWORD style,
+                int id, const Box& box, Look look, int max_width = 0);
+  Placed* PlacedOf(HWND window);
+  HWND CaptureButton(CaptureSlot capture) const;
+  HWND BindingLabel(CaptureSlot binding) const;
+  void SetLabelText(HWND label, std::string_view text);
+
+  // Fonts, positions and the picture at the window's DPI.
+  void ApplyDpi(int dpi);
+  void FitLabel(const Placed& placed);
+  HFONT Font(int pixels, bool bold);
+  HFONT CaptionFont(HWND control);
+  void MakePicture();
+  void Paint();
+  void CentreOnDesktop();
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
+                                     LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void OnCommand(int id, int code);
+  void OnTimer(UINT_PTR id);
+
+  // Processes one message; false once the application is quitting.
+  bool Pump();
+  // Keyboard input is held back from every window while a keyboard
+  // capture is pending and, after its tick, until the keys held for it are
+  // released: a key held for a binding must do nothing else (Space would
+  // click the focused button again, Tab and arrows move the focus).
+  bool HoldsBack(const MSG& message);
+
+  HWND window_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HICON icon_big_ = nullptr;
+  HICON icon_small_ = nullptr;
+  std::array<HWND, 13> controls_{};  // by Control
+  std::array<SlotControls, kSlotCount> slots_{};
+  std::vector<Placed> placed_;
+  int dpi_ = 96;
+  std::wstring font_face_;
+  std::map<std::pair<int, bool>, HFONT> fonts_;  // by pixels and boldness
+  HBITMAP picture_ = nullptr;  // the background at the window's DPI
+  HBRUSH picture_brush_ = nullptr;
+  SIZE picture_size_{};
+  HWND focus_ = nullptr;  // the control to give the focus back to
+  bool shown_ = false;
+  int exit_status_ = 0;
+  // By column, then slot.
+  std::array<std::array<bool, kSlotCount>, 2> timers_armed_{};
+  std::bitset<256> keys_held_at_tick_;
+  LauncherServices services_;
+  std::unique_ptr<Launcher> launcher_;
+};
+
+}  // namespace qlm
+
+#endif  // QLM_WIN32_WIN32_LAUNCHER_WINDOW_H_
