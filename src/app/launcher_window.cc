@@ -316,37 +316,13 @@ void LauncherWindow::BuildControls(const std::string& application_title) {
     }
   }
 
-  // Children are created in keyboard focus order (the picture, created
-  // first, lies beneath everything): the window-wide controls up to the
-  // lists, every row's keyboard side, every row's controller button, the
-  // rest.
-  auto add = [this](Control control) {
-    Fl_Widget* widget = AddControl(PlaceOf(control));
-    controls_[static_cast<int>(control)] = widget;
-    return widget;
-  };
-  for (const Control control :
-       {Control::kVideoHeading, Control::kLanguageHeading,
-        Control::kKeyboardHeading, Control::kControllerHeading, Control::kSave,
-        Control::kVideoModeList, Control::kFullscreenBox, Control::kPauseBox,
-        Control::kLanguageList}) {
-    add(control);
-  }
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    for (const SlotControlPlace& place : kSlotRowControls) {
-      if (place.control != SlotControl::kControllerButton) {
-        AddSlotControl(place.control, slot);
-      }
-    }
-  }
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    AddSlotControl(SlotControl::kControllerButton, slot);
-  }
-  for (const Control control :
-       {Control::kResetKeyboard, Control::kResetController, Control::kAbout,
-        Control::kOpen}) {
-    add(control);
-  }
+  // Children are created in keyboard focus order, which the toolkit follows
+  // for Tab; the picture, created first, lies beneath everything.
+  ForEachControlInFocusOrder(
+      [this](Control control) {
+        controls_[static_cast<int>(control)] = AddControl(PlaceOf(control));
+      },
+      [this](SlotControl control, int slot) { AddSlotControl(control, slot); });
   save_button_ = static_cast<Fl_Button*>(controls_[int(Control::kSave)]);
   video_mode_list_ =
       static_cast<DropDownList*>(controls_[int(Control::kVideoModeList)]);

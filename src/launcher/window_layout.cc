@@ -68,6 +68,29 @@ const std::array<SlotControlPlace, 6> kSlotRowControls = {{
     {SlotControl::kControllerButton, {624, 0, 137, 25}, ""},
 }};
 
+void ForEachControlInFocusOrder(
+    const std::function<void(Control)>& control,
+    const std::function<void(SlotControl, int slot)>& slot_control) {
+  // The window-wide controls before the rows are those up to the lists.
+  constexpr std::size_t kBeforeRows = 5;
+  for (std::size_t i = 0; i < kBeforeRows; ++i) {
+    control(kWindowControls[i].control);
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (const SlotControlPlace& place : kSlotRowControls) {
+      if (place.control != SlotControl::kControllerButton) {
+        slot_control(place.control, slot);
+      }
+    }
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    slot_control(SlotControl::kControllerButton, slot);
+  }
+  for (std::size_t i = kBeforeRows; i < kWindowControls.size(); ++i) {
+    control(kWindowControls[i].control);
+  }
+}
+
 const ControlPlace& PlaceOf(Control control) {
   for (const ControlPlace& place : kWindowControls) {
     if (place.control == control) return place;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace qlm {
@@ -81,6 +82,16 @@ extern const std::array<SlotControlPlace, 6> kSlotRowControls;
 
 // The top of slot `slot`'s row (0-based).
 constexpr int SlotRowTop(int slot) { return 88 + 32 * slot; }
+
+// Calls `control` and `slot_control` for every control of the window in
+// keyboard focus order, the order in which a front end creates them: the
+// window-wide controls up to the language list, each row's keyboard side
+// (button, key name, keycode holder, "Button" and button number), each row's
+// controller button, then the other window-wide controls, the headings
+// (which take no focus) last.
+void ForEachControlInFocusOrder(
+    const std::function<void(Control)>& control,
+    const std::function<void(SlotControl, int slot)>& slot_control);
 
 // The place of a window-wide control.
 const ControlPlace& PlaceOf(Control control);

@@ -211,33 +211,12 @@ HWND Win32LauncherWindow::AddSlotControl(SlotControl control, int slot) {
 
 void Win32LauncherWindow::BuildControls() {
   // Children are created in keyboard focus order, which the dialog manager
-  // follows for Tab: the window-wide controls up to the lists, every row's
-  // keyboard side, every row's controller button, the rest; the headings,
-  // which take no focus, last.
-  auto add = [this](Control control) {
-    controls_[static_cast<int>(control)] = AddControl(PlaceOf(control));
-  };
-  for (const Control control :
-       {Control::kSave, Control::kVideoModeList, Control::kFullscreenBox,
-        Control::kPauseBox, Control::kLanguageList}) {
-    add(control);
-  }
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    for (const SlotControlPlace& place : kSlotRowControls) {
-      if (place.control != SlotControl::kControllerButton) {
-        AddSlotControl(place.control, slot);
-      }
-    }
-  }
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    AddSlotControl(SlotControl::kControllerButton, slot);
-  }
-  for (const Control control :
-       {Control::kResetKeyboard, Control::kResetController, Control::kAbout,
-        Control::kOpen, Control::kVideoHeading, Control::kLanguageHeading,
-        Control::kKeyboardHeading, Control::kControllerHeading}) {
-    add(control);
-  }
+  // follows for Tab.
+  ForEachControlInFocusOrder(
+      [this](Control control) {
+        controls_[static_cast<int>(control)] = AddControl(PlaceOf(control));
+      },
+      [this](SlotControl control, int slot) { AddSlotControl(control, slot); });
 
   // The hints of the slot buttons that have one; no other control shows a
   // hint.
