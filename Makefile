@@ -28,9 +28,10 @@ build: configure
 #  3. as root, built again in $(UNPRIVILEGED_BUILD) and run as the user nobody
 #     (tools/test-unprivileged.sh), since root reads files whatever their
 #     permissions; as any other user pass 1 already ran without privileges;
-#  4. the portable core (the libraries free of any toolkit and operating
-#     system) cross-built for Windows with mingw-w64 in $(WINDOWS_BUILD), its
-#     unit tests run under Wine (also alone: make windows-core).
+#  4. the Windows build, cross-built with mingw-w64 in $(WINDOWS_BUILD): the
+#     portable core's unit tests, the Windows services' tests and the Win32
+#     window's tests under Wine (also alone: make windows-core), then the
+#     installer built, installed, started and uninstalled under Wine.
 ASAN_BUILD ?= $(BUILD)-asan
 UNPRIVILEGED_BUILD ?= $(BUILD)-unprivileged
 SANITIZERS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
@@ -61,8 +62,10 @@ test: deps
 	@$(SANITIZER_ENV) tools/with-display.sh ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
 	@$(call banner,3,as an unprivileged user in $(UNPRIVILEGED_BUILD))
 	@tools/test-unprivileged.sh $(UNPRIVILEGED_BUILD) $(CMAKE_FLAGS)
-	@$(call banner,4,portable core cross-built for Windows in $(WINDOWS_BUILD) and run under Wine)
+	@$(call banner,4,the Windows build in $(WINDOWS_BUILD): its tests and its installer under Wine)
 	$(windows_core)
+	@tools/windows-package.sh $(WINDOWS_BUILD)
+	@tools/test-windows-package.sh $(WINDOWS_BUILD)
 	@echo "== make test: all four passes passed"
 
 # make windows-core: pass 4 of make test alone
@@ -78,6 +81,12 @@ windows: deps
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  $(WINDOWS_CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) --target quillmoor-launcher
+
+# make windows-package: the Windows installer and portable zip in
+# $(WINDOWS_BUILD)/package
+.PHONY: windows-package
+windows-package: windows
+	@tools/windows-package.sh $(WINDOWS_BUILD)
 
 run: build
 	@tools/run-launcher.sh $(BUILD)/quillmoor-launcher

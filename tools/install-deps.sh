@@ -15,6 +15,8 @@ packages=(
   # The portable core cross-built for Windows (make windows-core): the posix
   # compiler for std::thread, and Google Test's sources to build for it.
   g++-mingw-w64-x86-64-posix googletest
+  # The Windows installer and portable zip, and their test.
+  nsis zip unzip
 )
 # Extra groups, asked for by the Makefile's other targets.
 for group in "$@"; do
