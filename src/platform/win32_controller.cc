@@ -8,6 +8,9 @@
 #include <xinput.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace qlm {
 namespace {
@@ -60,15 +63,28 @@ std::uint32_t GameButtonsOfXInput(std::uint16_t xinput_buttons) {
   return buttons;
 }
 
+XInputController::XInputController(std::wstring sdl_library_path)
+    : sdl_(std::move(sdl_library_path)) {}
+
 XInputController::~XInputController() {
   if (module_ != nullptr) FreeLibrary(static_cast<HMODULE>(module_));
 }
 
 std::uint32_t XInputController::HeldButtons() {
+  if (const std::optional<std::uint32_t> held = sdl_.HeldButtons()) {
+    return *held;
+  }
+  return XInputButtons();
+}
+
+std::uint32_t XInputController::XInputButtons() {
   if (!loaded_) {
     loaded_ = true;
     for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
-      const HMODULE module = LoadLibraryW(name);
+      // XInput comes with the system: looked for in System32 only, so that
+      // no copy in the working folder is run in its place.
+      const HMODULE module =
+          LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
       if (module == nullptr) continue;
       FARPROC function =
           GetProcAddress(module, MAKEINTRESOURCEA(kGetStateExOrdinal));
