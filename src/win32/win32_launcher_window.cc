@@ -647,8 +647,11 @@ bool Win32LauncherWindow::HoldsBack(const MSG& message) {
   }
   if (launcher_->KeyboardCapturePending()) return true;
   if (keys_held_at_tick_.none()) return false;
+  // Whether a key was down when this message was sent, not now: a repeat
+  // of the held key still waiting when it is released would otherwise get
+  // through, and its release after it.
   for (int code = 0; code < 256; ++code) {
-    if (keys_held_at_tick_[code] && (GetAsyncKeyState(code) & 0x8000)) {
+    if (keys_held_at_tick_[code] && (GetKeyState(code) & 0x8000)) {
       return true;
     }
   }

@@ -1,21 +1,53 @@
-// The Windows window on a display: built from a settings file, read back
-// through the controls' own texts, driven through its buttons.
+// The Windows window on a display: built from a settings file or without
+// one, read back through the controls' own texts, driven through its buttons
+// and through keys held in the system's input queue, its boxes found on the
+// screen and closed with their OK buttons.
 #include "win32/win32_launcher_window.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/win32_keyboard_state.h"
+#include "settings/reset_defaults.h"
+#include "settings/settings_test_support.h"
 #include "win32/dpi_scale.h"
 #include "win32/wide_text.h"
+#include "win32/window_test_support.h"
 
 namespace qlm {
 namespace {
+
+using window_test::BoxAnswerer;
+using window_test::Click;
+using window_test::ClickOk;
+using window_test::HeldKey;
+using window_test::OpenBoxes;
+using window_test::RunUntil;
+using window_test::SeenBox;
+using window_test::TextOf;
+
+class UnmanagedWindows : public testing::Environment {
+ public:
+  void SetUp() override { window_test::LeaveWindowsUnmanagedUnderWine(); }
+};
+const testing::Environment* const kUnmanagedWindows =
+    testing::AddGlobalTestEnvironment(new UnmanagedWindows);
+
+constexpr char kTitle[] = "Test";
+constexpr char kLaunchersBox[] = "QuillmoorMessageBox";
+constexpr char kSystemBox[] = "#32770";
+constexpr char kMissingFileWarning[] =
+    "Attention! File \"QLM.ini\" not found!\n\n"
+    "Adjust the options and click \"Save options\".";
 
 // A file in the normal form a save gives, so that saving it unchanged
 // writes it back byte for byte.
@@ -30,10 +62,18 @@ constexpr char kSettings[] =
     "Map = 10\r\nPause = 6\r\n"
     "[Language]\r\n3\r\n";
 
-class NoKeys : public KeyboardState {
- public:
-  HeldKeys Held() override { return {}; }
-};
+// No binding in it is a default one, in either column.
+constexpr char kNoDefaultBindings[] =
+    "[Keyboard]\r\nLeft = 97\r\nRight = 98\r\nUp = 100\r\nDown = 101\r\n"
+    "Select = 102\r\nCancel = 103\r\nMenu = 104\r\nChat = 105\r\n"
+    "Zoom = 106\r\nMap = 107\r\nPause = 108\r\n"
+    "[Joystick]\r\nLeft = 20\r\nRight = 21\r\nUp = 22\r\nDown = 23\r\n"
+    "Select = 24\r\nCancel = 25\r\nMenu = 26\r\nChat = 27\r\nZoom = 28\r\n"
+    "Map = 29\r\nPause = 30\r\n";
+
+// Short, so that a capture's tick comes soon after its click.
+constexpr CaptureDelays kShortDelays{0.3, 0.3};
+
 class NoController : public ControllerState {
  public:
   std::uint32_t HeldButtons() override { return 0; }
@@ -46,12 +86,6 @@ class NoOpener : public FileOpening {
  public:
   void Open(const std::string&, Done done) override { done(false); }
 };
-
-std::string TextOf(HWND window) {
-  wchar_t text[256] = {};
-  GetWindowTextW(window, text, 256);
-  return Narrow(text);
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(Widen(path).c_str(), std::ios::binary);
@@ -66,74 +100,116 @@ void ProcessPendingMessages() {
   }
 }
 
-// The captions of the message boxes closed by CloseMessageBoxes.
-std::vector<std::string>& ClosedBoxes() {
-  static std::vector<std::string> closed;
-  return closed;
+// Destroys the window, and takes away the quit message it leaves for the
+// program's loop: the next test's boxes would take it as theirs and close
+// at once.
+void DestroyLauncherWindow(std::unique_ptr<Win32LauncherWindow>& window) {
+  window.reset();
+  ProcessPendingMessages();
 }
 
-BOOL CALLBACK CloseIfMessageBox(HWND window, LPARAM) {
-  wchar_t window_class[16] = {};
-  GetClassNameW(window, window_class, 16);
-  if (lstrcmpW(window_class, L"#32770") == 0 && IsWindowVisible(window)) {
-    ClosedBoxes().push_back(TextOf(window));
-    PostMessageW(window, WM_COMMAND, IDOK, 0);
+// `text` with the line "`key` = ..." of `section` made "`key` = `value`".
+std::string WithValue(std::string text, std::string_view section,
+                      std::string_view key, std::string_view value) {
+  const std::size_t start = text.find(std::string(section) + "\r\n");
+  const std::size_t line = text.find("\r\n" + std::string(key) + " = ", start);
+  const std::size_t end = text.find("\r\n", line + 2);
+  text.replace(line + 2, end - line - 2,
+               std::string(key) + " = " + std::string(value));
+  return text;
+}
+
+// The key names, keycodes and button numbers of all slots.
+struct Bindings {
+  std::array<std::string, kSlotCount> key_names, keycodes, buttons;
+  bool operator==(const Bindings&) const = default;
+};
+
+Bindings BindingsOf(const Win32LauncherWindow& window) {
+  Bindings bindings;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    bindings.key_names[slot] = TextOf(window.slot(slot).key_name);
+    bindings.keycodes[slot] = TextOf(window.slot(slot).keycode);
+    bindings.buttons[slot] = TextOf(window.slot(slot).button_number);
   }
-  return TRUE;
+  return bindings;
 }
 
-// Runs in the message loop of a modal box: answers it with OK.
-void CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
-  EnumThreadWindows(GetCurrentThreadId(), CloseIfMessageBox, 0);
+Bindings DefaultBindings() {
+  Bindings bindings;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    bindings.key_names[slot] = DefaultKeyboardBinding(slot).name;
+    bindings.keycodes[slot] = DefaultKeyboardBinding(slot).keycode;
+    bindings.buttons[slot] = DefaultControllerButton(slot);
+  }
+  return bindings;
 }
 
+std::unique_ptr<Win32LauncherWindow> MakeWindow(LauncherServices services,
+                                                std::string settings_file) {
+  LauncherOptions options;
+  options.application_title = kTitle;
+  options.capture_delays = kShortDelays;
+  options.settings_file = std::move(settings_file);
+  return std::make_unique<Win32LauncherWindow>(services, std::move(options));
+}
+
+// A window started on a settings file named on its command line.
 class WindowTest : public testing::Test {
  protected:
+  virtual std::string_view SettingsText() const { return kSettings; }
+
   void SetUp() override {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     path_ = Narrow(folder) + "qlm-window-test-" +
             std::to_string(GetCurrentProcessId()) + ".ini";
-    std::ofstream(Widen(path_).c_str(), std::ios::binary) << kSettings;
-    LauncherOptions options;
-    options.application_title = "Test";
-    options.settings_file = path_;
-    window_ = std::make_unique<Win32LauncherWindow>(
-        LauncherServices{keys_, controller_, sound_, opener_},
-        std::move(options));
+    std::ofstream(Widen(path_).c_str(), std::ios::binary) << SettingsText();
+    window_ = MakeWindow({keys_, controller_, sound_, opener_}, path_);
     ASSERT_NE(window_->window(), nullptr);
-    window_->Start();
-    ProcessPendingMessages();
-    ClosedBoxes().clear();
-    box_closer_ = SetTimer(nullptr, 0, 100, CloseMessageBoxes);
+    {
+      BoxAnswerer answerer(main());
+      window_->Start();
+      ProcessPendingMessages();
+      start_boxes_ = answerer.answered();
+    }
   }
   void TearDown() override {
-    KillTimer(nullptr, box_closer_);
-    window_.reset();
+    DestroyLauncherWindow(window_);
+    // A read-only file would stay behind.
+    SetFileAttributesW(Widen(path_).c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(Widen(path_).c_str());
   }
 
-  NoKeys keys_;
+  HWND main() const { return window_->window(); }
+  HWND control(Control control) const { return window_->control(control); }
+
+  // Clicks Save and answers the box it opens; returns the boxes seen.
+  std::vector<SeenBox> Save() {
+    BoxAnswerer answerer(main());
+    Click(control(Control::kSave));
+    return answerer.answered();
+  }
+
+  Win32KeyboardState keys_;
   NoController controller_;
   Silence sound_;
   NoOpener opener_;
   std::string path_;
   std::unique_ptr<Win32LauncherWindow> window_;
-  UINT_PTR box_closer_ = 0;
+  std::vector<SeenBox> start_boxes_;
 };
 
 TEST_F(WindowTest, ShowsTheFileInItsControls) {
-  EXPECT_TRUE(IsWindowVisible(window_->window()));
-  EXPECT_EQ(TextOf(window_->window()), "Quillmoor launcher");
-  EXPECT_EQ(TextOf(window_->control(Control::kVideoModeList)),
-            "1280x720 @ 60Hz");
-  EXPECT_EQ(TextOf(window_->control(Control::kLanguageList)), "Deutsch");
-  EXPECT_EQ(SendMessageW(window_->control(Control::kFullscreenBox), BM_GETCHECK,
-                         0, 0),
+  EXPECT_TRUE(start_boxes_.empty());
+  EXPECT_TRUE(IsWindowVisible(main()));
+  EXPECT_EQ(TextOf(main()), "Quillmoor launcher");
+  EXPECT_EQ(TextOf(control(Control::kVideoModeList)), "1280x720 @ 60Hz");
+  EXPECT_EQ(TextOf(control(Control::kLanguageList)), "Deutsch");
+  EXPECT_EQ(SendMessageW(control(Control::kFullscreenBox), BM_GETCHECK, 0, 0),
             BST_CHECKED);
-  EXPECT_EQ(
-      SendMessageW(window_->control(Control::kPauseBox), BM_GETCHECK, 0, 0),
-      BST_UNCHECKED);
+  EXPECT_EQ(SendMessageW(control(Control::kPauseBox), BM_GETCHECK, 0, 0),
+            BST_UNCHECKED);
   const std::vector<std::string> key_names = {"Left",  "Right", "Up",   "Down",
                                               "Enter", "Space", "Tab",  "C",
                                               "Z",     "M",     "Enter"};
@@ -152,55 +228,229 @@ TEST_F(WindowTest, ShowsTheFileInItsControls) {
 
 TEST_F(WindowTest, HasTheLayoutsClientAreaAtItsDpi) {
   RECT client{};
-  GetClientRect(window_->window(), &client);
-  const int dpi = DpiOf(window_->window());
+  GetClientRect(main(), &client);
+  const int dpi = DpiOf(main());
   EXPECT_EQ(client.right, Scaled(kClientWidth, dpi));
   EXPECT_EQ(client.bottom, Scaled(kClientHeight, dpi));
 }
 
 TEST_F(WindowTest, TabVisitsTheVisibleControlsInOrderFromSave) {
-  HWND main = window_->window();
-  EXPECT_EQ(GetFocus(), window_->control(Control::kSave));
-  std::vector<HWND> expected = {window_->control(Control::kVideoModeList),
-                                window_->control(Control::kFullscreenBox),
-                                window_->control(Control::kPauseBox),
-                                window_->control(Control::kLanguageList)};
+  EXPECT_EQ(GetFocus(), control(Control::kSave));
+  std::vector<HWND> expected = {
+      control(Control::kVideoModeList), control(Control::kFullscreenBox),
+      control(Control::kPauseBox), control(Control::kLanguageList)};
   for (int slot = 0; slot < kSlotCount; ++slot) {
     expected.push_back(window_->slot(slot).keyboard_button);
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {
     expected.push_back(window_->slot(slot).controller_button);
   }
-  for (const Control control :
-       {Control::kResetKeyboard, Control::kResetController, Control::kAbout,
-        Control::kOpen, Control::kSave}) {
-    expected.push_back(window_->control(control));
+  for (const Control each : {Control::kResetKeyboard, Control::kResetController,
+                             Control::kAbout, Control::kOpen, Control::kSave}) {
+    expected.push_back(control(each));
   }
-  HWND at = window_->control(Control::kSave);
+  HWND at = control(Control::kSave);
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    at = GetNextDlgTabItem(main, at, FALSE);
+    at = GetNextDlgTabItem(main(), at, FALSE);
     // A drop-down list's focus lies in its edit field.
-    HWND control = GetParent(at) == main ? at : GetParent(at);
+    HWND control = GetParent(at) == main() ? at : GetParent(at);
     ASSERT_EQ(control, expected[i]) << "tab stop " << i + 1;
   }
 }
 
-TEST_F(WindowTest, SaveWritesTheLoadedFileBackByteForByte) {
-  SendMessageW(window_->control(Control::kSave), BM_CLICK, 0, 0);
+TEST_F(WindowTest, SaveWritesTheLoadedFileBackAndSaysSo) {
+  const std::vector<SeenBox> boxes = Save();
   EXPECT_EQ(ReadFile(path_), kSettings);
-  ASSERT_EQ(ClosedBoxes().size(), 1u);
-  EXPECT_EQ(ClosedBoxes()[0], "Test");
+  // Modal: the main window takes no click while it is open.
+  EXPECT_EQ(boxes, (std::vector<SeenBox>{{kSystemBox, kTitle,
+                                          "Save options successfully!",
+                                          /*error_icon=*/false,
+                                          /*main_visible=*/true,
+                                          /*main_enabled=*/false}}));
+  EXPECT_TRUE(OpenBoxes().empty());
+  EXPECT_TRUE(IsWindowEnabled(main()));
 }
 
 TEST_F(WindowTest, SaveWritesWhatTheControlsWereChangedTo) {
-  SendMessageW(window_->control(Control::kFullscreenBox), BM_CLICK, 0, 0);
-  SendMessageW(window_->control(Control::kResetKeyboard), BM_CLICK, 0, 0);
+  Click(control(Control::kFullscreenBox));
+  Click(control(Control::kResetKeyboard));
   EXPECT_EQ(TextOf(window_->slot(10).key_name), "Esc");
-  SendMessageW(window_->control(Control::kSave), BM_CLICK, 0, 0);
-  std::string expected = kSettings;
-  expected.replace(expected.find("Fullscreen = 1"), 14, "Fullscreen = 0");
-  expected.replace(expected.find("Pause = 13"), 10, "Pause = 27");
+  Save();
+  std::string expected = WithValue(kSettings, "[Video]", "Fullscreen", "0");
+  expected = WithValue(expected, "[Keyboard]", "Pause", "27");
   EXPECT_EQ(ReadFile(path_), expected);
+}
+
+TEST_F(WindowTest, SavingOverAReadOnlyFileShowsTheErrorAndKeepsTheFile) {
+  ASSERT_TRUE(
+      SetFileAttributesW(Widen(path_).c_str(), FILE_ATTRIBUTE_READONLY));
+  Click(control(Control::kFullscreenBox));
+  const std::vector<SeenBox> boxes = Save();
+  EXPECT_EQ(boxes, (std::vector<SeenBox>{{kSystemBox, kTitle,
+                                          "Unable to write to " + path_ + ".",
+                                          /*error_icon=*/true,
+                                          /*main_visible=*/true,
+                                          /*main_enabled=*/false}}));
+  EXPECT_EQ(ReadFile(path_), kSettings);
+  EXPECT_TRUE(IsWindowEnabled(main()));
+}
+
+TEST_F(WindowTest, AboutLeavesTheWindowUsable) {
+  Click(control(Control::kAbout));
+  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(), L"Quillmoor launcher");
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(IsWindowVisible(about));
+  EXPECT_TRUE(window_test::Describe(about, main())
+                  .text.starts_with("QLVR launcher ver.1.0\n\n"));
+  // While the box is open, the window still takes clicks.
+  EXPECT_TRUE(IsWindowEnabled(main()));
+  Click(control(Control::kResetKeyboard));
+  EXPECT_EQ(TextOf(window_->slot(10).key_name), "Esc");
+  EXPECT_TRUE(IsWindowVisible(about));
+  ClickOk(about);
+  EXPECT_FALSE(IsWindow(about));
+}
+
+// A key held across a capture's tick, and what it must not do besides:
+// Space and Enter would click the focused capture button once more, and
+// start another capture, if the window let them through.
+struct KeyCase {
+  WORD key;
+  int slot;
+  std::string_view name;
+  std::string_view keycode;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name << " for slot " << c.slot;
+}
+
+class KeyCaptureTest : public WindowTest,
+                       public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyCaptureTest, BindsTheKeyHeldAtTheTickAndNothingElse) {
+  const KeyCase& c = GetParam();
+  // The keys go to the window with the focus; held, they must reach no
+  // other.
+  ASSERT_EQ(GetForegroundWindow(), main());
+  HWND button = window_->slot(c.slot).keyboard_button;
+  const std::string caption(kBindingSlots[c.slot].caption);
+  Click(button);
+  EXPECT_EQ(TextOf(button), "Press any button");
+  {
+    HeldKey key(c.key);
+    ASSERT_TRUE(RunUntil(*window_, [&] { return TextOf(button) == caption; }));
+    EXPECT_EQ(TextOf(window_->slot(c.slot).key_name), c.name);
+    EXPECT_EQ(TextOf(window_->slot(c.slot).keycode), c.keycode);
+    // Held on, the key repeats after the tick.
+    key.Repeat();
+    key.Release();
+    // Until the window has had the key's release.
+    ASSERT_TRUE(RunUntil(*window_, [&] {
+      return (GetAsyncKeyState(c.key) & 0x8000) == 0 &&
+             (HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY) == 0;
+    }));
+  }
+  EXPECT_EQ(TextOf(button), caption);
+  Save();
+  EXPECT_EQ(ReadFile(path_),
+            WithValue(kSettings, "[Keyboard]",
+                      kBindingSlots[c.slot].settings_key, c.keycode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyCaptureTest,
+                         testing::Values(KeyCase{'X', 7, "X", "120"},
+                                         KeyCase{VK_SPACE, 4, "Space", "32"},
+                                         KeyCase{VK_RETURN, 8, "Enter", "13"}));
+
+// Each reset puts its column's defaults back and leaves the other column.
+struct ResetCase {
+  Control reset;
+  BindingColumn column;
+};
+
+class ResetTest : public WindowTest,
+                  public testing::WithParamInterface<ResetCase> {
+ protected:
+  std::string_view SettingsText() const override { return kNoDefaultBindings; }
+};
+
+TEST_P(ResetTest, PutsBackItsColumnsDefaultsOnly) {
+  const Bindings loaded = BindingsOf(*window_);
+  const Bindings defaults = DefaultBindings();
+  Click(control(GetParam().reset));
+  const Bindings reset = BindingsOf(*window_);
+  const bool keyboard = GetParam().column == BindingColumn::kKeyboard;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    ASSERT_NE(loaded.keycodes[slot], defaults.keycodes[slot]) << slot;
+    ASSERT_NE(loaded.buttons[slot], defaults.buttons[slot]) << slot;
+  }
+  const Bindings& keyboard_side = keyboard ? defaults : loaded;
+  const Bindings& controller_side = keyboard ? loaded : defaults;
+  EXPECT_EQ(reset.key_names, keyboard_side.key_names);
+  EXPECT_EQ(reset.keycodes, keyboard_side.keycodes);
+  EXPECT_EQ(reset.buttons, controller_side.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, ResetTest,
+                         testing::Values(ResetCase{Control::kResetKeyboard,
+                                                   BindingColumn::kKeyboard},
+                                         ResetCase{
+                                             Control::kResetController,
+                                             BindingColumn::kController}));
+
+// A start with no settings file anywhere: LocalAppData points into a fresh
+// folder, in which the game has made its own folder but no file yet.
+class FirstStartTest : public settings_test::SettingsFolderTest {
+ protected:
+  void SetUp() override {
+    SettingsFolderTest::SetUp();
+    MakeFolder(Folder2());
+    window_ = MakeWindow({keys_, controller_, sound_, opener_}, "");
+    ASSERT_NE(window_->window(), nullptr);
+    BoxAnswerer answerer(window_->window());
+    window_->Start();
+    start_boxes_ = answerer.answered();
+  }
+  void TearDown() override {
+    DestroyLauncherWindow(window_);
+    SettingsFolderTest::TearDown();
+  }
+
+  Win32KeyboardState keys_;
+  NoController controller_;
+  Silence sound_;
+  NoOpener opener_;
+  std::unique_ptr<Win32LauncherWindow> window_;
+  std::vector<SeenBox> start_boxes_;
+};
+
+TEST_F(FirstStartTest, WarnsBeforeShowingTheDesignValuesAndDefaults) {
+  // Blocking nothing, and closed before the window appears.
+  EXPECT_EQ(start_boxes_,
+            (std::vector<SeenBox>{{kLaunchersBox, "Quillmoor launcher",
+                                   kMissingFileWarning,
+                                   /*error_icon=*/false,
+                                   /*main_visible=*/false,
+                                   /*main_enabled=*/true}}));
+  EXPECT_TRUE(IsWindowVisible(window_->window()));
+  EXPECT_EQ(TextOf(window_->control(Control::kVideoModeList)),
+            "800x600 @ 60Hz");
+  EXPECT_EQ(TextOf(window_->control(Control::kLanguageList)), "English");
+  EXPECT_EQ(BindingsOf(*window_), DefaultBindings());
+}
+
+TEST_F(FirstStartTest, FirstSaveCreatesTheFileInLocalAppData) {
+  BoxAnswerer answerer(window_->window());
+  Click(window_->control(Control::kSave));
+  EXPECT_EQ(settings_test::ReadWholeFile(File2()),
+            settings_test::kFirstSaveText);
+  EXPECT_EQ(
+      answerer.answered(),
+      (std::vector<SeenBox>{{kSystemBox, kTitle, "Save options successfully!",
+                             /*error_icon=*/false,
+                             /*main_visible=*/true,
+                             /*main_enabled=*/false}}));
 }
 
 }  // namespace
