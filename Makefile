@@ -98,15 +98,22 @@ package: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(UNPRIVILEGED_BUILD) $(WINDOWS_BUILD)
 
-# make bench: builds with optimisation in $(BENCH_BUILD) and prints the
-# benchmark tables (start-up, memory, idle CPU, saving, per-call costs)
+# make bench: builds with optimisation in $(BENCH_BUILD), and the Windows
+# program with its floor in $(BENCH_WINDOWS_BUILD), and prints the benchmark
+# tables (start-up, memory, start-up and memory under Wine, idle CPU,
+# saving, per-call costs)
 BENCH_BUILD ?= build-bench
+BENCH_WINDOWS_BUILD ?= $(BENCH_BUILD)-windows
 .PHONY: bench
 bench:
 	@tools/install-deps.sh bench
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DQLM_WERROR=ON -DQLM_BUILD_BENCH=ON -DQLM_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD)
-	@bench/run.sh $(BENCH_BUILD)
+	@cmake -S . -B $(BENCH_WINDOWS_BUILD) -G Ninja -DQLM_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DQLM_BUILD_BENCH=ON -DQLM_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH_WINDOWS_BUILD) --target quillmoor-launcher qlm-bench-floor-win32
+	@BENCH_WINDOWS_BUILD=$(BENCH_WINDOWS_BUILD) bench/run.sh $(BENCH_BUILD)
 
 # make fuzz: builds the fuzz targets with clang in $(FUZZ_BUILD) and runs each
 # for FUZZ_SECONDS; what they learn stays in $(FUZZ_BUILD)/fuzz-corpus, what

@@ -1,8 +1,10 @@
-// Measures the launcher side by side with the floor program and prints one
-// table: start-up to a mapped and painted window, peak memory, idle CPU
+// Measures the launcher side by side with the floor program and prints the
+// tables: start-up to a mapped and painted window, peak memory, idle CPU
 // before and after the controller subsystem starts, and the time of a save
-// against `cp` of the same file. Needs an X server ($DISPLAY) with DAMAGE
-// and XTEST and no window manager (bench/run.sh starts a private Xvfb).
+// against `cp` of the same file; given the Windows launcher and the Windows
+// floor, their start-up and peak memory under Wine too. Needs an X server
+// ($DISPLAY) with DAMAGE and XTEST and no window manager (bench/run.sh
+// starts a private Xvfb).
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -27,6 +29,8 @@
 #include "bench/statistics.h"
 #include "bench/text_table.h"
 #include "bench/window_watcher.h"
+#include "bench/wine_session.h"
+#include "launcher/window_layout.h"
 
 namespace qlm::bench {
 namespace {
@@ -61,13 +65,22 @@ struct Options {
   bool startup = true;
   bool idle = true;
   bool save = true;
+  // The Windows programs, run under Wine when both are given.
+  std::string windows_launcher;
+  std::string windows_floor;
+  std::string wine = "/usr/lib/wine/wine64";
+  std::string wineserver;  // empty: the one beside `wine`
+  int wine_runs = 15;      // each start costs more under Wine: fewer
+  bool windows = true;
 };
 
 [[noreturn]] void Usage(const char* program) {
   std::cerr << "usage: " << program
             << " [--launcher PATH] [--floor PATH] [--work DIR] [--runs N]\n"
                "       [--startup-runs N] [--idle-runs N] [--idle-seconds S]\n"
-               "       [--skip startup|idle|save]\n";
+               "       [--windows-launcher PATH --windows-floor PATH]\n"
+               "       [--wine PATH] [--wineserver PATH] [--wine-runs N]\n"
+               "       [--skip startup|idle|save|windows]\n";
   std::exit(2);
 }
 
@@ -97,6 +110,18 @@ Options ParseOptions(int argc, char** argv) {
       options.idle = false;
     } else if (option == "--skip" && value == "save") {
       options.save = false;
+    } else if (option == "--skip" && value == "windows") {
+      options.windows = false;
+    } else if (option == "--windows-launcher") {
+      options.windows_launcher = value;
+    } else if (option == "--windows-floor") {
+      options.windows_floor = value;
+    } else if (option == "--wine") {
+      options.wine = value;
+    } else if (option == "--wineserver") {
+      options.wineserver = value;
+    } else if (option == "--wine-runs") {
+      options.wine_runs = std::max(1, std::stoi(value));
     } else {
       Usage(argv[0]);
     }
@@ -123,6 +148,9 @@ void Progress(const std::string& text) { std::cerr << text << std::flush; }
 struct Variant {
   std::string name;
   ProcessSpec spec;
+  // The first window shown must be the main window (client area of the
+  // layout's size), not a message box of the same title.
+  bool main_window = false;
 };
 
 struct StartupSamples {
@@ -160,6 +188,23 @@ void MeasureStartup(WindowWatcher& watcher, const Variant& variant,
   if (!shown) {
     throw std::runtime_error(variant.name + ": no window painted within 20 s");
   }
+  if (variant.main_window && (shown->rect.width != kClientWidth ||
+                              shown->rect.height != kClientHeight)) {
+    throw std::runtime_error(variant.name + ": the first window shown is " +
+                             std::to_string(shown->rect.width) + "x" +
+                             std::to_string(shown->rect.height) +
+                             ", not the main window");
+  }
+  // The peak memory read is that of the process started; the window must
+  // be its own (under Wine, not that of a process the loader handed over
+  // to).
+  const long owner = watcher.ProcessOf(shown->window);
+  if (owner != 0 && owner != process.pid()) {
+    throw std::runtime_error(variant.name + ": the window belongs to process " +
+                             std::to_string(owner) +
+                             ", not to the one started (" +
+                             std::to_string(process.pid()) + ")");
+  }
   // "Once the window is shown": what the first moments after showing it
   // allocate counts too.
   watcher.Idle(shown->painted + milliseconds(500));
@@ -173,6 +218,137 @@ void MeasureStartup(WindowWatcher& watcher, const Variant& variant,
     samples->painted.push_back(Since(start, shown->painted));
     samples->peak_memory.push_back(peak);
   }
+}
+
+// Starts every variant `runs` times after a warm-up round, the order turning
+// each round so that no variant always runs first.
+std::map<const Variant*, StartupSamples> MeasureStartups(
+    WindowWatcher& watcher, const std::vector<const Variant*>& variants,
+    int runs, const std::string& label) {
+  std::map<const Variant*, StartupSamples> samples;
+  Progress(label + ": ");
+  for (int round = -1; round < runs; ++round) {  // -1: warm-up
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      const Variant* variant =
+          variants[(i + static_cast<std::size_t>(round + 1)) % variants.size()];
+      MeasureStartup(watcher, *variant,
+                     round < 0 ? nullptr : &samples[variant]);
+    }
+    Progress(".");
+  }
+  Progress("\n");
+  return samples;
+}
+
+// `prefix` then `text`. (GCC 12 warns, wrongly, of overlapping copies in
+// "literal" + std::string once inlined here.)
+std::string Prefixed(std::string_view prefix, const std::string& text) {
+  std::string joined(prefix);
+  joined += text;
+  return joined;
+}
+
+// The start-up and peak memory tables, each variant against the floor (the
+// first variant).
+void PrintStartupTables(const std::vector<const Variant*>& variants,
+                        std::map<const Variant*, StartupSamples>& samples,
+                        TextTable& startup, TextTable& memory) {
+  const Variant* floor = variants.front();
+  const Summary floor_painted = Summarise(samples[floor].painted);
+  const Summary floor_memory = Summarise(samples[floor].peak_memory);
+  const std::string startup_budget =
+      Prefixed("<= ", Fixed(kStartupRatioBudget, 2) + "x");
+  const std::string memory_budget = Prefixed("<= +", Mb(kMemoryBudgetBytes));
+  for (const Variant* variant : variants) {
+    const Summary mapped = Summarise(samples[variant].mapped);
+    const Summary painted = Summarise(samples[variant].painted);
+    const Summary peak = Summarise(samples[variant].peak_memory);
+    const bool is_floor = variant == floor;
+    const double ratio = painted.median / floor_painted.median;
+    const double above = peak.median - floor_memory.median;
+    startup.AddRow({variant->name, Ms(mapped.median), Ms(painted.median),
+                    Ms(painted.min) + " - " + Ms(painted.max),
+                    is_floor ? "1.00" : Fixed(ratio, 2) + "x",
+                    is_floor ? "" : startup_budget,
+                    is_floor ? "" : Verdict(ratio <= kStartupRatioBudget)});
+    memory.AddRow({variant->name, Mb(peak.median),
+                   Mb(peak.min) + " - " + Mb(peak.max),
+                   is_floor ? "" : Prefixed("+", Mb(above)),
+                   is_floor ? "" : memory_budget,
+                   is_floor ? "" : Verdict(above <= kMemoryBudgetBytes)});
+  }
+}
+
+TextTable StartupTable() {
+  return TextTable({"program", "mapped", "painted", "range (painted)",
+                    "ratio to floor", "budget", ""});
+}
+
+TextTable MemoryTable() {
+  return TextTable(
+      {"program", "peak RSS (VmHWM)", "range", "above floor", "budget", ""});
+}
+
+// The Windows launcher with a typical settings file against the Windows
+// floor, both under Wine, in a prefix in `work` whose server runs for the
+// whole measurement.
+void MeasureUnderWine(const Options& options, WindowWatcher& watcher,
+                      const fs::path& work, const std::string& home) {
+  if (!options.windows) return;
+  if (options.windows_launcher.empty() || options.windows_floor.empty()) {
+    std::cout << "Start-up under Wine: skipped, no Windows programs given "
+                 "(--windows-launcher and --windows-floor; make bench builds "
+                 "them with mingw-w64)\n\n";
+    return;
+  }
+  const std::string wineserver = options.wineserver.empty()
+                                     ? WineServerBeside(options.wine)
+                                     : options.wineserver;
+  if (access(options.wine.c_str(), X_OK) != 0 || wineserver.empty()) {
+    std::cout << "Start-up under Wine: skipped, no Wine loader and server at "
+              << options.wine << "\n\n";
+    return;
+  }
+  for (const std::string& program :
+       {options.windows_launcher, options.windows_floor}) {
+    if (!fs::is_regular_file(program)) {
+      throw std::runtime_error("no Windows program " + program);
+    }
+  }
+  Progress("wine: starting the server and the prefix's services\n");
+  const WineSession wine({options.wine, wineserver,
+                          (work / "wine-prefix").string(), home,
+                          (work / "wine.log").string()});
+  // Wine sets %ProgramData% (and %LocalAppData%) from the prefix's registry
+  // whatever the environment says: the typical file goes where the
+  // prefix's %ProgramData% leads, C:\ProgramData, in the work folder.
+  const fs::path storage = fs::path(wine.ProgramDataFolder()) / "Steam" /
+                           "RLD!" / "604829" / "storage";
+  fs::create_directories(storage);
+  std::ofstream(storage / "QLM.ini", std::ios::binary)
+      << MakeSettingsText(1024);
+
+  // The launcher finding no file would show its warning box first.
+  const Variant floor{"Windows floor program",
+                      wine.Program(options.windows_floor), true};
+  const Variant launcher{"launcher.exe, typical settings file",
+                         wine.Program(options.windows_launcher), true};
+  const std::vector<const Variant*> variants = {&floor, &launcher};
+  auto samples =
+      MeasureStartups(watcher, variants, options.wine_runs, "wine start-up");
+
+  std::cout << "Start-up under Wine (" << wine.Version()
+            << ", one server for all runs, WINEDEBUG=-all): process start to "
+               "first window mapped and painted, medians of "
+            << options.wine_runs << " runs\n";
+  TextTable startup = StartupTable();
+  TextTable memory = MemoryTable();
+  PrintStartupTables(variants, samples, startup, memory);
+  startup.Print(std::cout);
+  std::cout << "\nPeak memory under Wine, 0.5 s after the window is painted "
+               "(VmHWM of the Windows program's process; MB = 10^6 bytes)\n";
+  memory.Print(std::cout);
+  std::cout << '\n';
 }
 
 struct IdleSamples {
@@ -311,8 +487,8 @@ int Run(const Options& options) {
                            {{"HOME", discovery_root + "/home"}},
                            log,
                            {"ProgramData", "LocalAppData", "WINEPREFIX"}}};
-  const std::array<const Variant*, 4> variants = {&floor, &with_file,
-                                                  &without_file, &discovery};
+  const std::vector<const Variant*> variants = {&floor, &with_file,
+                                                &without_file, &discovery};
 
   std::cout << "Quillmoor launcher benchmarks: medians after a warm-up, "
                "ranges are min - max\n";
@@ -321,50 +497,14 @@ int Run(const Options& options) {
             << watcher.screen_height() << ", no window manager\n\n";
 
   if (options.startup) {
-    std::map<const Variant*, StartupSamples> samples;
-    Progress("start-up: ");
-    for (int round = -1; round < options.startup_runs;
-         ++round) {  // -1: warm-up
-      // The order turns each round, so that no variant always runs first.
-      for (std::size_t i = 0; i < variants.size(); ++i) {
-        const Variant* variant =
-            variants[(i + static_cast<std::size_t>(round + 1)) %
-                     variants.size()];
-        MeasureStartup(watcher, *variant,
-                       round < 0 ? nullptr : &samples[variant]);
-      }
-      Progress(".");
-    }
-    Progress("\n");
-
-    const Summary floor_painted = Summarise(samples[&floor].painted);
-    const Summary floor_memory = Summarise(samples[&floor].peak_memory);
+    auto samples =
+        MeasureStartups(watcher, variants, options.startup_runs, "start-up");
     std::cout << "Start-up: process start to first window mapped and painted, "
                  "medians of "
               << options.startup_runs << " runs\n";
-    TextTable startup({"program", "mapped", "painted", "range (painted)",
-                       "ratio to floor", "budget", ""});
-    TextTable memory(
-        {"program", "peak RSS (VmHWM)", "range", "above floor", "budget", ""});
-    for (const Variant* variant : variants) {
-      const Summary mapped = Summarise(samples[variant].mapped);
-      const Summary painted = Summarise(samples[variant].painted);
-      const Summary peak = Summarise(samples[variant].peak_memory);
-      const bool is_floor = variant == &floor;
-      const double ratio = painted.median / floor_painted.median;
-      const double above = peak.median - floor_memory.median;
-      startup.AddRow(
-          {variant->name, Ms(mapped.median), Ms(painted.median),
-           Ms(painted.min) + " - " + Ms(painted.max),
-           is_floor ? "1.00" : Fixed(ratio, 2) + "x",
-           is_floor ? "" : "<= " + Fixed(kStartupRatioBudget, 2) + "x",
-           is_floor ? "" : Verdict(ratio <= kStartupRatioBudget)});
-      memory.AddRow({variant->name, Mb(peak.median),
-                     Mb(peak.min) + " - " + Mb(peak.max),
-                     is_floor ? "" : "+" + Mb(above),
-                     is_floor ? "" : "<= +" + Mb(kMemoryBudgetBytes),
-                     is_floor ? "" : Verdict(above <= kMemoryBudgetBytes)});
-    }
+    TextTable startup = StartupTable();
+    TextTable memory = MemoryTable();
+    PrintStartupTables(variants, samples, startup, memory);
     startup.Print(std::cout);
     const double typical = Summarise(samples[&with_file].painted).median;
     const double discovered = Summarise(samples[&discovery].painted).median;
@@ -377,6 +517,7 @@ int Run(const Options& options) {
     memory.Print(std::cout);
     std::cout << '\n';
   }
+  MeasureUnderWine(options, watcher, work, empty_home);
 
   if (options.idle) {
     IdleSamples samples;

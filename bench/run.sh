@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a build made with -DQLM_BUILD_BENCH=ON and prints
 # the tables: start-up, memory, idle CPU and saving (bench/qlm-bench), then
-# the per-call costs (bench/qlm-bench-micro, Google Benchmark).
+# the per-call costs (bench/qlm-bench-micro, Google Benchmark). Where the
+# Windows build beside it ($BENCH_WINDOWS_BUILD, else the build folder's name
+# with -windows added) holds the Windows program and its floor (configured
+# with -DQLM_BUILD_BENCH=ON; make bench builds both), their start-up and
+# memory are measured under Wine too.
 #
 # The window figures are always taken on a private virtual X server without
 # a window manager, even where a desktop is running: a desktop's window
@@ -21,6 +25,19 @@ for program in qlm-bench qlm-bench-floor qlm-bench-micro; do
   }
 done
 
+windows=()
+windows_build=${BENCH_WINDOWS_BUILD:-$build-windows}
+if [[ -f $windows_build/quillmoor-launcher.exe &&
+      -f $windows_build/bench/qlm-bench-floor-win32.exe ]]; then
+  windows_build=$(cd "$windows_build" && pwd)
+  # Debian's wine64 package puts the loader and its server in /usr/lib/wine.
+  wine=/usr/lib/wine/wine64
+  [[ -x $wine ]] || wine=$(command -v wine64 || echo wine64)
+  windows=(--windows-launcher "$windows_build/quillmoor-launcher.exe"
+           --windows-floor "$windows_build/bench/qlm-bench-floor-win32.exe"
+           --wine "$wine")
+fi
+
 work="$build/bench-work"
 mkdir -p "$work"
 
@@ -33,7 +50,7 @@ echo
 
 xvfb-run --auto-servernum \
   --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
-  "$bench/qlm-bench" --work "$work" "$@"
+  "$bench/qlm-bench" --work "$work" "${windows[@]}" "$@"
 
 echo "== Per call (Google Benchmark)"
 "$bench/qlm-bench-micro" --benchmark_min_time=0.2

@@ -116,4 +116,13 @@ void SpawnedProcess::Kill() {
   pid_ = -1;
 }
 
+int SpawnedProcess::Wait() {
+  if (pid_ < 0) throw std::runtime_error("the program was already reaped");
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace qlm::bench

@@ -42,6 +42,9 @@ class SpawnedProcess {
   double PeakResidentBytes() const;
   // Kills the program (SIGKILL) and waits for it.
   void Kill();
+  // Waits for the program to end by itself; its exit status, or -1 when a
+  // signal ended it.
+  int Wait();
 
  private:
   pid_t pid_ = -1;

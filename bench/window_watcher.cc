@@ -1,5 +1,6 @@
 #include "bench/window_watcher.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
@@ -90,6 +91,25 @@ std::string WindowWatcher::TitleOf(Window window) {
     XFree(name);
   }
   return title;
+}
+
+long WindowWatcher::ProcessOf(Window window) {
+  const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL,
+                         &type, &format, &count, &remaining,
+                         &data) == Success &&
+      data != nullptr) {
+    if (type == XA_CARDINAL && format == 32 && count == 1) {
+      pid = *reinterpret_cast<const long*>(data);  // format 32: a long each
+    }
+    XFree(data);
+  }
+  return pid;
 }
 
 Rect WindowWatcher::RectOf(Window window) {

@@ -8,7 +8,10 @@
 // before the subscription; a window's first damage after its MapNotify is
 // the moment its content was put on screen. (The toolkit's double-buffered
 // windows have no background of their own, so the server draws nothing
-// into them at map time.)
+// into them at map time.) Under Wine, each Windows top-level window is an X
+// window of its own, a direct child of the root when no window manager runs,
+// and without a background either; Wine puts its content on screen in many
+// small pieces over some milliseconds, the first of which counts.
 #ifndef QLM_BENCH_WINDOW_WATCHER_H_
 #define QLM_BENCH_WINDOW_WATCHER_H_
 
@@ -68,6 +71,10 @@ class WindowWatcher {
 
   // Clicks the first mouse button at `x`, `y` on the root window.
   void Click(int x, int y);
+
+  // The process that `window` says it belongs to (_NET_WM_PID), or 0 when
+  // it does not say.
+  long ProcessOf(Window window);
 
   // The root size (the screen the windows are centred on).
   int screen_width() const;
