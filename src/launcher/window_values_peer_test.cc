@@ -1,10 +1,11 @@
-// The window against the platform's private-profile reader (Wine's, which
-// is how a Windows game reads its INI file): on a corpus of small files, the
+// The window against the platform's private-profile reader, which is how a
+// Windows game reads its INI file (Wine's through the peer on Linux, the
+// process's own in the Windows build): on a corpus of small files, the
 // window shows what that reader returns, and a save changes for it only
 // what the player changed, leaving every other key reading as it did.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "settings/binding_slots.h"
 #include "settings/ini_text.h"
 #include "settings/languages.h"
+#include "settings/portable_test_support.h"
 #include "settings/settings_location.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_saver.h"
@@ -29,8 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using peer::ProfilePeer;
+using settings_test::MakeFreshFolder;
+using settings_test::PathOf;
+using settings_test::Utf8;
 
-const fs::path kCorpus = QLM_PROFILE_CORPUS_DIR;
+const fs::path kCorpus = PathOf(QLM_PROFILE_CORPUS_DIR);
 
 std::vector<fs::path> CorpusFiles() {
   std::vector<fs::path> files;
@@ -52,7 +57,7 @@ std::optional<bool> PeerSwitch(ProfilePeer& peer, std::string_view key) {
 
 // What the game reads of every value the launcher owns.
 StoredSettings PeerRead(ProfilePeer& peer, const fs::path& file) {
-  peer.UseFile(file.string());
+  peer.UseFile(Utf8(file));
   StoredSettings read;
   read.window_width = peer.String("Video", "WindowWidth");
   read.window_height = peer.String("Video", "WindowHeight");
@@ -110,7 +115,7 @@ WindowValues LoadedValues(const fs::path& file) {
     values.settings.keycodes[slot] = kBindingSlots[slot].design_keycode;
     values.settings.buttons[slot] = "...";
   }
-  ApplyStoredSettings(ReadSettingsFile(file.string()), values);
+  ApplyStoredSettings(ReadSettingsFile(Utf8(file)), values);
   return values;
 }
 
@@ -152,31 +157,33 @@ bool OwnedKey(const ProfilePeer::Entry& entry) {
 class WindowValuesPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("qlm-peer-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    const std::string folder = MakeFreshFolder(
+        std::string("qlm-peer-") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-");
+    ASSERT_FALSE(folder.empty());
+    folder_ = PathOf(folder);
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
 
   // Saves `values` over a copy of `file` and checks what the game reads:
   // the values written, and every other key as it read before.
   void SaveAndCompare(const fs::path& file, const SettingsValues& values,
                       std::string_view variant) {
     SCOPED_TRACE(variant);
-    const fs::path copy =
-        folder_ / (file.stem().string() + "-" + std::string(variant) + ".ini");
+    const fs::path copy = folder_ / PathOf(Utf8(file.stem()) + "-" +
+                                           std::string(variant) + ".ini");
     fs::copy_file(file, copy);
     const StoredSettings before = PeerRead(peer_, file);
-    peer_.UseFile(file.string());
+    peer_.UseFile(Utf8(file));
     const std::vector<ProfilePeer::Entry> foreign_before = peer_.Dump();
 
-    SettingsLocation location{copy.string(), false};
+    SettingsLocation location{Utf8(copy), false};
     SaveSettings(values, location);
 
     ExpectSameReading(Written(values, before), PeerRead(peer_, copy));
-    peer_.UseFile(copy.string());
+    peer_.UseFile(Utf8(copy));
     for (const ProfilePeer::Entry& entry : foreign_before) {
       if (OwnedKey(entry)) continue;
       EXPECT_EQ(peer_.String(entry.section, entry.key), entry.value)
@@ -190,8 +197,8 @@ class WindowValuesPeerTest : public ::testing::Test {
 
 TEST_F(WindowValuesPeerTest, ReaderFindsWhatTheGameReads) {
   for (const fs::path& file : CorpusFiles()) {
-    SCOPED_TRACE(file.filename().string());
-    ExpectSameReading(ReadSettingsFile(file.string()), PeerRead(peer_, file));
+    SCOPED_TRACE(Utf8(file.filename()));
+    ExpectSameReading(ReadSettingsFile(Utf8(file)), PeerRead(peer_, file));
   }
 }
 
@@ -199,7 +206,7 @@ TEST_F(WindowValuesPeerTest, ReaderFindsWhatTheGameReads) {
 // reads after, the launcher's own keys included.
 TEST_F(WindowValuesPeerTest, SaveOfWhatWasLoadedChangesNothingTheGameReads) {
   for (const fs::path& file : CorpusFiles()) {
-    SCOPED_TRACE(file.filename().string());
+    SCOPED_TRACE(Utf8(file.filename()));
     const StoredSettings before = PeerRead(peer_, file);
     const WindowValues values = LoadedValues(file);
     SaveAndCompare(file, values.settings, "untouched");
@@ -236,7 +243,7 @@ TEST_F(WindowValuesPeerTest, SaveOfChangedValuesIsReadExactlyAsWritten) {
       "97",  "1073741906", "",   " 7 ", "'q'", "\"x\"",
       "a=b", "0 ; A",      "\t", "\"",  "13"};
   for (const fs::path& file : CorpusFiles()) {
-    SCOPED_TRACE(file.filename().string());
+    SCOPED_TRACE(Utf8(file.filename()));
     SettingsValues values = LoadedValues(file).settings;
     values.video_mode = "1280x720 @ 60Hz";
     values.fullscreen = !values.fullscreen;

@@ -132,8 +132,8 @@ ProfilePeer::ProfilePeer()
 
 ProfilePeer::~ProfilePeer() { process_.Stop("quit\n"); }
 
-void ProfilePeer::UseFile(const std::string& unix_path) {
-  const std::string answer = Ask("file", {unix_path});
+void ProfilePeer::UseFile(const std::string& path) {
+  const std::string answer = Ask("file", {path});
   if (answer != "ok") process_.Fail("unexpected answer to file: " + answer);
 }
 

@@ -1,20 +1,20 @@
 // What the profile peer reports for small files: these tests pin down the
-// round trip through the client, the program and Wine, so that a failure in a
-// comparison with our reader points at the reader and not at the harness.
+// round trip through the client, the program and Wine (in the Windows build,
+// the process's own calls), so that a failure in a comparison with our reader
+// points at the reader and not at the harness.
 #include "profile-peer/profile_peer_client.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "settings/portable_test_support.h"
 
 namespace qlm::peer {
 
@@ -30,18 +30,17 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Entry = ProfilePeer::Entry;
+using settings_test::PathOf;
 
 class ProfilePeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        std::filesystem::temp_directory_path() / "qlm-peer-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    folder_ = pattern;
+    folder_ = settings_test::MakeFreshFolder("qlm-peer-test-");
+    ASSERT_FALSE(folder_.empty());
   }
 
   void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    if (!folder_.empty()) std::filesystem::remove_all(PathOf(folder_));
   }
 
   // Writes `bytes` to a file of a name not used before (Wine keeps what it
@@ -49,7 +48,7 @@ class ProfilePeerTest : public ::testing::Test {
   std::string UseNewFile(std::string_view bytes) {
     const std::string path =
         folder_ + "/profile-" + std::to_string(++files_made_) + ".ini";
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(PathOf(path), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     EXPECT_TRUE(out) << "cannot write " << path;
