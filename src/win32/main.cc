@@ -3,14 +3,9 @@
 // names the file to edit; anything else on the command line is ignored, as
 // a program started from the desktop gets no options.
 #include <windows.h>
-// The headers of the common controls and the shell need windows.h first.
-#include <commctrl.h>
-#include <shellapi.h>
 
-#include <algorithm>
 #include <exception>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "launcher/app_title.h"
@@ -21,6 +16,7 @@
 #include "platform/win32_sound.h"
 #include "resources/embedded_resources.h"
 #include "settings/settings_location.h"
+#include "win32/command_line.h"
 #include "win32/wide_text.h"
 #include "win32/win32_launcher_window.h"
 
@@ -40,39 +36,13 @@ std::string ProgramPath() {
   }
 }
 
-// The file --settings-file names, as given; empty without the option.
-std::string SettingsFileOption() {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr) return {};
-  std::string file;
-  constexpr std::wstring_view kOption = L"--settings-file";
-  for (int i = 1; i < count; ++i) {
-    const std::wstring_view argument = arguments[i];
-    if (argument == kOption && i + 1 < count) {
-      file = qlm::Narrow(arguments[i + 1]);
-      break;
-    }
-    if (argument.starts_with(kOption) && argument.size() > kOption.size() &&
-        argument[kOption.size()] == L'=') {
-      file = qlm::Narrow(argument.substr(kOption.size() + 1));
-      break;
-    }
-  }
-  LocalFree(arguments);
-  return file;
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls),
-                                ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
-
   qlm::LauncherOptions options;
   options.application_title = qlm::ApplicationTitle(ProgramPath());
-  const std::string settings_file = SettingsFileOption();
+  const std::string settings_file = qlm::Narrow(
+      qlm::SettingsFileOption(qlm::SplitCommandLine(GetCommandLineW())));
   if (!settings_file.empty()) {
     try {
       options.settings_file = qlm::CheckSettingsFile(settings_file);

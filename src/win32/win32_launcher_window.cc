@@ -28,6 +28,8 @@ constexpr int kControlIdBase = 100;
 constexpr int kSlotIdBase = 200;
 // Timer identifiers, one per capture slot.
 constexpr UINT_PTR kTimerIdBase = 1;
+// Posted once the window has been shown and painted: adds the hints.
+constexpr UINT kAddHintsMessage = WM_APP + 1;
 
 // The space a label leaves before the next column, at 96 DPI.
 constexpr int kColumnGap = 8;
@@ -108,8 +110,13 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
                   CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   window_being_built = nullptr;
   if (window_ != nullptr) {
+    // Every control is made at its place and with its font at the window's
+    // DPI: moving and resizing them after would cost as much again.
+    dpi_ = DpiOf(window_);
+    font_face_ = WindowFontFace(dpi_);
     BuildControls();
-    ApplyDpi(DpiOf(window_));
+    LoadIcons();
+    MakePicture();
   }
   launcher_ = std::make_unique<Launcher>(*this, services_, std::move(options));
 }
@@ -118,8 +125,8 @@ Win32LauncherWindow::~Win32LauncherWindow() {
   launcher_.reset();  // cancels the pending captures' timers
   CloseMessageWindows();
   if (window_ != nullptr) DestroyWindow(window_);
+  if (measure_dc_ != nullptr) DeleteDC(measure_dc_);
   for (const auto& [key, font] : fonts_) DeleteObject(font);
-  if (picture_brush_ != nullptr) DeleteObject(picture_brush_);
   if (picture_ != nullptr) DeleteObject(picture_);
   if (icon_big_ != nullptr) DestroyIcon(icon_big_);
   if (icon_small_ != nullptr) DestroyIcon(icon_small_);
@@ -129,14 +136,25 @@ HWND Win32LauncherWindow::AddChild(const wchar_t* window_class,
                                    std::string_view text, DWORD style, int id,
                                    const Box& box, Look look, int max_width) {
   if (look != Look::kHidden) style |= WS_VISIBLE;
-  HWND child = CreateWindowExW(
-      0, window_class, Widen(text).c_str(), WS_CHILD | style, box.x, box.y,
-      box.w, box.h, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      GetModuleHandleW(nullptr), nullptr);
   const COLORREF colour =
       ColourRef(look == Look::kHeading ? kHeadingColour : kBindingColour);
-  placed_.push_back({child, box, look, max_width, colour});
-  return child;
+  Placed placed{nullptr, box, look, max_width, colour, {}};
+  const std::wstring wide_text = Widen(text);
+  HFONT font = FontOf(placed, wide_text);
+  placed.rect = RectOf(placed, wide_text, font);
+  const RECT& rect = placed.rect;
+  // A drop-down list's window spans its open list too.
+  const int open_list = look == Look::kList ? Scaled(kOpenListHeight, dpi_) : 0;
+  placed.window = CreateWindowExW(
+      0, window_class, wide_text.c_str(), WS_CHILD | style, rect.left, rect.top,
+      rect.right - rect.left, rect.bottom - rect.top + open_list, window_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(font),
+               FALSE);
+  if (look == Look::kList) FitListField(placed);
+  placed_.push_back(placed);
+  return placed.window;
 }
 
 HWND Win32LauncherWindow::AddControl(const ControlPlace& place) {
@@ -218,13 +236,47 @@ void Win32LauncherWindow::BuildControls() {
       },
       [this](SlotControl control, int slot) { AddSlotControl(control, slot); });
 
-  // The hints of the slot buttons that have one; no other control shows a
-  // hint.
+  focus_ = control(Control::kSave);
+}
+
+// The hints of the slot buttons that have one; no other control shows a
+// hint. They come from the common controls, whose DLL (with its classes
+// registered on loading) is loaded only now, after the window's first
+// paint: nothing the player sees first needs it, and a hint shows only once
+// the mouse has rested on a button.
+void Win32LauncherWindow::AddHints() {
+  if (tooltip_ != nullptr || window_ == nullptr) return;
+  using InitCommonControlsExCall = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  // From the system's folder only, never from the program's; kept loaded
+  // for as long as the program runs, as the hints' window lives in it.
+  HMODULE controls =
+      LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (controls == nullptr) {
+    // A system without that flag refuses it: the full path instead.
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    controls = LoadLibraryW(
+        (std::wstring(folder, length) + L"\\comctl32.dll").c_str());
+  }
+  if (controls == nullptr) return;
+  const auto init =
+      reinterpret_cast<InitCommonControlsExCall>(reinterpret_cast<void*>(
+          GetProcAddress(controls, "InitCommonControlsEx")));
+  if (init == nullptr) return;
+  const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
+  init(&classes);
+
   tooltip_ =
       CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                       nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (tooltip_ == nullptr) return;
+  SendMessageW(
+      tooltip_, WM_SETFONT,
+      reinterpret_cast<WPARAM>(Font(Scaled(kWindowFontPixels, dpi_), false)),
+      FALSE);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string_view hint = kBindingSlots[slot].hint;
     if (hint.empty()) continue;
@@ -242,7 +294,6 @@ void Win32LauncherWindow::BuildControls() {
       SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
   }
-  focus_ = control(Control::kSave);
 }
 
 Win32LauncherWindow::Placed* Win32LauncherWindow::PlacedOf(HWND window) {
@@ -258,52 +309,112 @@ HFONT Win32LauncherWindow::Font(int pixels, bool bold) {
   return font;
 }
 
+SIZE Win32LauncherWindow::TextExtent(HFONT font, std::wstring_view text) {
+  // One memory DC for every measure: the text's size in a font is the same
+  // in any DC of the screen's kind, and no control's own DC need be had.
+  if (measure_dc_ == nullptr) measure_dc_ = CreateCompatibleDC(nullptr);
+  HGDIOBJ old_font = SelectObject(measure_dc_, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(measure_dc_, text.data(), static_cast<int>(text.size()),
+                        &extent);
+  SelectObject(measure_dc_, old_font);
+  return extent;
+}
+
+HFONT Win32LauncherWindow::FontOf(const Placed& placed,
+                                  std::wstring_view text) {
+  switch (placed.look) {
+    case Look::kHeading:
+    case Look::kValue:
+      return Font(Scaled(kLabelFontPixels, dpi_), true);
+    case Look::kButton:
+    case Look::kCheckBox:
+      return CaptionFont(placed, text);
+    case Look::kList:
+    case Look::kHidden:
+      break;
+  }
+  return Font(Scaled(kWindowFontPixels, dpi_), false);
+}
+
 // The window font where the caption fits the button or check box, else the
 // largest size below it that fits: a substitute for the classic font may be
 // wider than the one the control widths were made for.
-HFONT Win32LauncherWindow::CaptionFont(HWND button) {
-  const Placed* placed = PlacedOf(button);
-  if (placed == nullptr) return Font(Scaled(kWindowFontPixels, dpi_), false);
+HFONT Win32LauncherWindow::CaptionFont(const Placed& placed,
+                                       std::wstring_view caption) {
   const int padding =
-      placed->look == Look::kCheckBox ? kCheckBoxPadding : kButtonPadding;
-  const int room = Scaled(placed->box.w - padding, dpi_);
-  const std::wstring caption = Widen(TextOf(button));
-  HDC dc = GetDC(button);
+      placed.look == Look::kCheckBox ? kCheckBoxPadding : kButtonPadding;
+  const int room = Scaled(placed.box.w - padding, dpi_);
   int pixels = Scaled(kWindowFontPixels, dpi_);
   const int smallest = Scaled(kSmallestCaptionPixels, dpi_);
-  HFONT font = Font(pixels, false);
   for (; pixels > smallest; --pixels) {
-    font = Font(pixels, false);
-    HGDIOBJ old_font = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()),
-                          &extent);
-    SelectObject(dc, old_font);
-    if (extent.cx <= room) break;
+    if (TextExtent(Font(pixels, false), caption).cx <= room) break;
   }
-  ReleaseDC(button, dc);
   return Font(pixels, false);
 }
 
-// Places a label at its scaled place, as wide as its text.
-void Win32LauncherWindow::FitLabel(const Placed& placed) {
-  const std::wstring text = Widen(TextOf(placed.window));
-  HFONT font =
-      reinterpret_cast<HFONT>(SendMessageW(placed.window, WM_GETFONT, 0, 0));
-  HDC dc = GetDC(placed.window);
-  HGDIOBJ old_font = SelectObject(dc, font);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()),
-                        &extent);
-  SelectObject(dc, old_font);
-  ReleaseDC(placed.window, dc);
+HFONT Win32LauncherWindow::CaptionFont(HWND button) {
+  const Placed* placed = PlacedOf(button);
+  if (placed == nullptr) return Font(Scaled(kWindowFontPixels, dpi_), false);
+  return CaptionFont(*placed, Widen(TextOf(button)));
+}
+
+// A control's place at the window's DPI, in its client area. A label is as
+// wide as its text, up to its room; a hidden one, never drawn, keeps its
+// box.
+RECT Win32LauncherWindow::RectOf(const Placed& placed, std::wstring_view text,
+                                 HFONT font) {
   const Box& box = placed.box;
   const int left = Scaled(box.x, dpi_);
-  const int width =
-      std::min<int>(extent.cx, Scaled(box.x + placed.max_width, dpi_) - left);
-  SetWindowPos(placed.window, nullptr, left, Scaled(box.y, dpi_), width,
-               Scaled(box.y + box.h, dpi_) - Scaled(box.y, dpi_),
+  const int top = Scaled(box.y, dpi_);
+  RECT rect{left, top, Scaled(box.x + box.w, dpi_),
+            Scaled(box.y + box.h, dpi_)};
+  if (placed.look == Look::kHeading || placed.look == Look::kValue) {
+    rect.right =
+        left + std::min<int>(TextExtent(font, text).cx,
+                             Scaled(box.x + placed.max_width, dpi_) - left);
+  }
+  return rect;
+}
+
+// The window of a drop-down list spans its open list too; its closed
+// height follows the height of its selection field, which is fitted to the
+// list's box.
+void Win32LauncherWindow::PlaceList(const Placed& placed) {
+  const RECT& rect = placed.rect;
+  SetWindowPos(placed.window, nullptr, rect.left, rect.top,
+               rect.right - rect.left,
+               rect.bottom - rect.top + Scaled(kOpenListHeight, dpi_),
                SWP_NOZORDER | SWP_NOACTIVATE);
+  FitListField(placed);
+}
+
+void Win32LauncherWindow::FitListField(const Placed& placed) {
+  const int height = placed.rect.bottom - placed.rect.top;
+  RECT closed{};
+  GetWindowRect(placed.window, &closed);
+  const LRESULT field =
+      SendMessageW(placed.window, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  const int excess = (closed.bottom - closed.top) - height;
+  if (field != CB_ERR && excess != 0 && field - excess > 0) {
+    SendMessageW(placed.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 field - excess);
+  }
+}
+
+// Places a label as wide as its new text; only when that changes its size
+// is it moved.
+void Win32LauncherWindow::FitLabel(Placed& placed, std::wstring_view text) {
+  if (placed.look == Look::kHidden) return;
+  HFONT font =
+      reinterpret_cast<HFONT>(SendMessageW(placed.window, WM_GETFONT, 0, 0));
+  const RECT rect = RectOf(placed, text, font);
+  if (!EqualRect(&rect, &placed.rect)) {
+    placed.rect = rect;
+    SetWindowPos(placed.window, nullptr, rect.left, rect.top,
+                 rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   InvalidateRect(placed.window, nullptr, TRUE);
 }
 
@@ -312,66 +423,54 @@ void Win32LauncherWindow::ApplyDpi(int dpi) {
   font_face_ = WindowFontFace(dpi);
   std::map<std::pair<int, bool>, HFONT> old_fonts;
   old_fonts.swap(fonts_);
-  HFONT window_font = Font(Scaled(kWindowFontPixels, dpi), false);
-  HFONT label_font = Font(Scaled(kLabelFontPixels, dpi), true);
-
-  for (const Placed& placed : placed_) {
-    const Box& box = placed.box;
-    HFONT font = window_font;
-    if (placed.look == Look::kHeading || placed.look == Look::kValue) {
-      font = label_font;
-    } else if (placed.look == Look::kButton || placed.look == Look::kCheckBox) {
-      font = CaptionFont(placed.window);
-    }
+  for (Placed& placed : placed_) {
+    const std::wstring text = Widen(TextOf(placed.window));
+    HFONT font = FontOf(placed, text);
     SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(font),
                  FALSE);
-    const int left = Scaled(box.x, dpi);
-    const int top = Scaled(box.y, dpi);
-    const int width = Scaled(box.x + box.w, dpi) - left;
-    const int height = Scaled(box.y + box.h, dpi) - top;
-    switch (placed.look) {
-      case Look::kHeading:
-      case Look::kValue:
-      case Look::kHidden:
-        FitLabel(placed);
-        break;
-      case Look::kList: {
-        // The window of a drop-down list spans its open list too; its
-        // closed height follows the height of its selection field.
-        SetWindowPos(placed.window, nullptr, left, top, width,
-                     height + Scaled(kOpenListHeight, dpi),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        RECT closed{};
-        GetWindowRect(placed.window, &closed);
-        const LRESULT field = SendMessageW(placed.window, CB_GETITEMHEIGHT,
-                                           static_cast<WPARAM>(-1), 0);
-        const int excess = (closed.bottom - closed.top) - height;
-        if (field != CB_ERR && excess != 0 && field - excess > 0) {
-          SendMessageW(placed.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                       field - excess);
-        }
-        break;
-      }
-      default:
-        SetWindowPos(placed.window, nullptr, left, top, width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        break;
+    placed.rect = RectOf(placed, text, font);
+    if (placed.look == Look::kList) {
+      PlaceList(placed);
+      continue;
+    }
+    const RECT& rect = placed.rect;
+    SetWindowPos(placed.window, nullptr, rect.left, rect.top,
+                 rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (placed.look == Look::kHeading || placed.look == Look::kValue) {
+      InvalidateRect(placed.window, nullptr, TRUE);
     }
   }
   if (tooltip_ != nullptr) {
-    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(window_font),
-                 FALSE);
+    SendMessageW(
+        tooltip_, WM_SETFONT,
+        reinterpret_cast<WPARAM>(Font(Scaled(kWindowFontPixels, dpi), false)),
+        FALSE);
   }
   for (const auto& [key, font] : old_fonts) DeleteObject(font);
+  LoadIcons();
+  MakePicture();
+  InvalidateRect(window_, nullptr, TRUE);
+}
 
-  // The icons at the sizes the frame and the taskbar show at this DPI.
+// The icons at the sizes the frame and the taskbar show at the window's DPI.
+// At the system's DPI those are the window class's own (the system makes
+// the small one from the same resource), so the window starts with no
+// icons of its own: setting the same pictures again would only cost time
+// before it shows.
+void Win32LauncherWindow::LoadIcons() {
+  const int big_size = Scaled(32, dpi_);
+  const int small_size = Scaled(16, dpi_);
+  if (icon_big_ == nullptr && big_size == GetSystemMetrics(SM_CXICON) &&
+      small_size == GetSystemMetrics(SM_CXSMICON)) {
+    return;
+  }
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  HICON big = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                            Scaled(32, dpi), Scaled(32, dpi),
-                                            LR_DEFAULTCOLOR));
-  HICON small = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                              Scaled(16, dpi), Scaled(16, dpi),
-                                              LR_DEFAULTCOLOR));
+  HICON big = static_cast<HICON>(LoadImageW(
+      instance, L"MAINICON", IMAGE_ICON, big_size, big_size, LR_DEFAULTCOLOR));
+  HICON small =
+      static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                    small_size, small_size, LR_DEFAULTCOLOR));
   if (big != nullptr) {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (icon_big_ != nullptr) DestroyIcon(icon_big_);
@@ -383,52 +482,71 @@ void Win32LauncherWindow::ApplyDpi(int dpi) {
     if (icon_small_ != nullptr) DestroyIcon(icon_small_);
     icon_small_ = small;
   }
-
-  MakePicture();
-  InvalidateRect(window_, nullptr, TRUE);
 }
 
-// The background picture scaled to the window's DPI, drawn once from the
-// embedded BMP and kept, with a brush of it that the labels paint their
-// background with so that they look transparent.
+// The background picture at the window's DPI. At 96 DPI it is drawn
+// straight from the embedded BMP's rows, with no copy of them; at another
+// it is scaled once into a bitmap of the screen's kind, kept for the
+// paints after.
 void Win32LauncherWindow::MakePicture() {
-  if (picture_brush_ != nullptr) DeleteObject(picture_brush_);
   if (picture_ != nullptr) DeleteObject(picture_);
-  picture_brush_ = nullptr;
   picture_ = nullptr;
-  const std::span<const unsigned char> file = BackgroundBmp();
-  const std::optional<Bmp8View> checked = Bmp8View::Parse(file);
-  if (!checked) return;
-  // The checked file has its headers, palette and rows whole. GDI reads
-  // them as structures, so they are copied to aligned memory first.
-  constexpr std::size_t kFileHeaderSize = 14;
-  std::uint32_t offset = 0;
-  for (int i = 3; i >= 0; --i) offset = (offset << 8) | file[10 + i];
-  if (offset <= kFileHeaderSize || offset >= file.size()) return;
-  std::vector<std::uint32_t> header((offset - kFileHeaderSize + 3) / 4);
-  std::copy(file.begin() + kFileHeaderSize, file.begin() + offset,
-            reinterpret_cast<unsigned char*>(header.data()));
-  std::vector<std::uint32_t> rows((file.size() - offset + 3) / 4);
-  std::copy(file.begin() + offset, file.end(),
-            reinterpret_cast<unsigned char*>(rows.data()));
+  picture_size_ = {};
+  if (picture_rows_ == nullptr) {
+    const std::span<const unsigned char> file = BackgroundBmp();
+    const std::optional<Bmp8View> checked = Bmp8View::Parse(file);
+    if (!checked) return;
+    // The checked file has its headers, palette and rows whole. GDI reads
+    // the header and palette as structures, so they are copied to aligned
+    // memory; the rows are bytes, read where they are.
+    constexpr std::size_t kFileHeaderSize = 14;
+    std::uint32_t offset = 0;
+    for (int i = 3; i >= 0; --i) offset = (offset << 8) | file[10 + i];
+    if (offset <= kFileHeaderSize || offset >= file.size()) return;
+    picture_info_.assign((offset - kFileHeaderSize + 3) / 4, 0);
+    std::copy(file.begin() + kFileHeaderSize, file.begin() + offset,
+              reinterpret_cast<unsigned char*>(picture_info_.data()));
+    picture_rows_ = file.data() + offset;
+    picture_source_size_ = {checked->width(), checked->height()};
+  }
 
-  const int width = Scaled(checked->width(), dpi_);
-  const int height = Scaled(checked->height(), dpi_);
+  const SIZE source = picture_source_size_;
+  const int width = Scaled(source.cx, dpi_);
+  const int height = Scaled(source.cy, dpi_);
+  picture_size_ = {width, height};
+  if (width == source.cx && height == source.cy) return;
   HDC screen = GetDC(window_);
   HDC memory = CreateCompatibleDC(screen);
   picture_ = CreateCompatibleBitmap(screen, width, height);
   HGDIOBJ old_bitmap = SelectObject(memory, picture_);
   SetStretchBltMode(memory, HALFTONE);
   SetBrushOrgEx(memory, 0, 0, nullptr);
-  StretchDIBits(memory, 0, 0, width, height, 0, 0, checked->width(),
-                checked->height(), rows.data(),
-                reinterpret_cast<const BITMAPINFO*>(header.data()),
+  StretchDIBits(memory, 0, 0, width, height, 0, 0, source.cx, source.cy,
+                picture_rows_,
+                reinterpret_cast<const BITMAPINFO*>(picture_info_.data()),
                 DIB_RGB_COLORS, SRCCOPY);
   SelectObject(memory, old_bitmap);
   DeleteDC(memory);
   ReleaseDC(window_, screen);
-  picture_size_ = {width, height};
-  picture_brush_ = CreatePatternBrush(picture_);
+}
+
+bool Win32LauncherWindow::DrawPicture(HDC dc, int x, int y) {
+  const SIZE size = picture_size_;
+  if (picture_ != nullptr) {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old_bitmap = SelectObject(memory, picture_);
+    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old_bitmap);
+    DeleteDC(memory);
+    return true;
+  }
+  if (picture_rows_ == nullptr || size.cx == 0) return false;
+  // Unscaled; only the part inside the DC's clipping is drawn.
+  StretchDIBits(dc, x, y, size.cx, size.cy, 0, 0, size.cx, size.cy,
+                picture_rows_,
+                reinterpret_cast<const BITMAPINFO*>(picture_info_.data()),
+                DIB_RGB_COLORS, SRCCOPY);
+  return true;
 }
 
 void Win32LauncherWindow::Paint() {
@@ -436,12 +554,7 @@ void Win32LauncherWindow::Paint() {
   HDC dc = BeginPaint(window_, &paint);
   RECT client;
   GetClientRect(window_, &client);
-  if (picture_ != nullptr) {
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old_bitmap = SelectObject(memory, picture_);
-    BitBlt(dc, 0, 0, picture_size_.cx, picture_size_.cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old_bitmap);
-    DeleteDC(memory);
+  if (DrawPicture(dc, 0, 0)) {
     ExcludeClipRect(dc, 0, 0, picture_size_.cx, picture_size_.cy);
   }
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -478,8 +591,9 @@ HWND Win32LauncherWindow::BindingLabel(CaptureSlot binding) const {
 }
 
 void Win32LauncherWindow::SetLabelText(HWND label, std::string_view text) {
-  SetWindowTextW(label, Widen(text).c_str());
-  if (const Placed* placed = PlacedOf(label)) FitLabel(*placed);
+  const std::wstring wide_text = Widen(text);
+  SetWindowTextW(label, wide_text.c_str());
+  if (Placed* placed = PlacedOf(label)) FitLabel(*placed, wide_text);
 }
 
 LRESULT CALLBACK Win32LauncherWindow::WindowProc(HWND window, UINT message,
@@ -507,17 +621,22 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
     case WM_CTLCOLORSTATIC: {
       auto* dc = reinterpret_cast<HDC>(wparam);
       const Placed* placed = PlacedOf(reinterpret_cast<HWND>(lparam));
-      if (placed == nullptr || picture_brush_ == nullptr ||
+      if (placed == nullptr ||
           (placed->look != Look::kHeading && placed->look != Look::kValue)) {
         break;  // the check boxes keep their own opaque background
       }
-      SetTextColor(dc, placed->colour);
-      SetBkMode(dc, TRANSPARENT);
+      // The label looks transparent: the picture under it is drawn as its
+      // background, and the brush it then fills with draws nothing.
       POINT origin{0, 0};
       MapWindowPoints(placed->window, window_, &origin, 1);
-      SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
-      return reinterpret_cast<LRESULT>(picture_brush_);
+      if (!DrawPicture(dc, -origin.x, -origin.y)) break;
+      SetTextColor(dc, placed->colour);
+      SetBkMode(dc, TRANSPARENT);
+      return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
+    case kAddHintsMessage:
+      AddHints();
+      return 0;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers the whole client area
     case WM_PAINT:
@@ -798,12 +917,12 @@ void Win32LauncherWindow::ShowModalMessage(std::string_view caption,
 
 void Win32LauncherWindow::ShowModelessMessage(std::string_view caption,
                                               std::string_view text) {
-  OpenMessageWindow(caption, text, icon_big_);
+  OpenMessageWindow(caption, text, BoxIcon());
 }
 
 void Win32LauncherWindow::ShowMessageUntilClosed(std::string_view caption,
                                                  std::string_view text) {
-  HWND box = OpenMessageWindow(caption, text, icon_big_);
+  HWND box = OpenMessageWindow(caption, text, BoxIcon());
   while (box != nullptr && IsWindow(box)) {
     if (!Pump()) {
       // Quitting: the main loop must see it too.
@@ -811,6 +930,11 @@ void Win32LauncherWindow::ShowMessageUntilClosed(std::string_view caption,
       return;
     }
   }
+}
+
+HICON Win32LauncherWindow::BoxIcon() const {
+  if (icon_big_ != nullptr) return icon_big_;
+  return reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICON));
 }
 
 void Win32LauncherWindow::Beep() { MessageBeep(MB_OK); }
@@ -840,6 +964,11 @@ void Win32LauncherWindow::Show() {
   SetForegroundWindow(window_);
   focus_ = control(Control::kSave);
   SetFocus(focus_);
+  // Painted by now: the hints, which nothing shown needs yet, follow.
+  if (!hints_requested_) {
+    hints_requested_ = true;
+    PostMessageW(window_, kAddHintsMessage, 0, 0);
+  }
 }
 
 }  // namespace qlm

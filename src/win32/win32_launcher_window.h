@@ -49,6 +49,9 @@ class Win32LauncherWindow : public LauncherView {
   int Run();
 
   HWND window() const { return window_; }
+  // The pop-up hints of the slot buttons; made once the window has been
+  // painted for the first time, null before.
+  HWND tooltip() const { return tooltip_; }
   HWND control(Control control) const {
     return controls_[static_cast<int>(control)];
   }
@@ -89,17 +92,19 @@ class Win32LauncherWindow : public LauncherView {
  private:
   // What a child control is drawn as, which decides its font and colours.
   enum class Look { kButton, kList, kCheckBox, kHeading, kValue, kHidden };
-  // A child control with its place at 96 DPI. A label's width follows its
-  // text, up to `max_width`.
+  // A child control with its place at 96 DPI, and where it is now, at the
+  // window's DPI. A label's width follows its text, up to `max_width`.
   struct Placed {
     HWND window;
     Box box;
     Look look;
     int max_width;
     COLORREF colour;
+    RECT rect;
   };
 
   void BuildControls();
+  void AddHints();
   HWND AddControl(const ControlPlace& place);
   HWND AddSlotControl(SlotControl control, int slot);
   HWND AddChild(const wchar_t* window_class, std::string_view text, DWORD style,
@@ -111,10 +116,22 @@ class Win32LauncherWindow : public LauncherView {
 
   // Fonts, positions and the picture at the window's DPI.
   void ApplyDpi(int dpi);
-  void FitLabel(const Placed& placed);
+  void FitLabel(Placed& placed, std::wstring_view text);
+  void PlaceList(const Placed& placed);
+  void FitListField(const Placed& placed);
+  RECT RectOf(const Placed& placed, std::wstring_view text, HFONT font);
+  HFONT FontOf(const Placed& placed, std::wstring_view text);
   HFONT Font(int pixels, bool bold);
+  HFONT CaptionFont(const Placed& placed, std::wstring_view caption);
   HFONT CaptionFont(HWND control);
+  SIZE TextExtent(HFONT font, std::wstring_view text);
+  void LoadIcons();
+  // The icon the launcher's own boxes show.
+  HICON BoxIcon() const;
   void MakePicture();
+  // Draws the picture with its top left corner at (`x`, `y`) of `dc`;
+  // false when there is no picture.
+  bool DrawPicture(HDC dc, int x, int y);
   void Paint();
   void CentreOnDesktop();
 
@@ -134,7 +151,7 @@ class Win32LauncherWindow : public LauncherView {
 
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
-  HICON icon_big_ = nullptr;
+  HICON icon_big_ = nullptr;  // none while the class's icons serve
   HICON icon_small_ = nullptr;
   std::array<HWND, 13> controls_{};  // by Control
   std::array<SlotControls, kSlotCount> slots_{};
@@ -142,9 +159,15 @@ class Win32LauncherWindow : public LauncherView {
   int dpi_ = 96;
   std::wstring font_face_;
   std::map<std::pair<int, bool>, HFONT> fonts_;  // by pixels and boldness
-  HBITMAP picture_ = nullptr;  // the background at the window's DPI
-  HBRUSH picture_brush_ = nullptr;
-  SIZE picture_size_{};
+  HDC measure_dc_ = nullptr;                     // for the texts' sizes
+  // The background as the embedded BMP holds it: its header and palette,
+  // copied to aligned memory, and its rows, where they lie.
+  std::vector<std::uint32_t> picture_info_;
+  const unsigned char* picture_rows_ = nullptr;
+  SIZE picture_source_size_{};
+  SIZE picture_size_{};        // at the window's DPI
+  HBITMAP picture_ = nullptr;  // scaled, at a DPI other than 96 only
+  bool hints_requested_ = false;
   HWND focus_ = nullptr;  // the control to give the focus back to
   bool shown_ = false;
   int exit_status_ = 0;

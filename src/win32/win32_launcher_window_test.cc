@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <commctrl.h>
 
 #include <array>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/win32_keyboard_state.h"
+#include "settings/binding_slots.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_test_support.h"
 #include "win32/dpi_scale.h"
@@ -224,6 +227,33 @@ TEST_F(WindowTest, ShowsTheFileInItsControls) {
     EXPECT_EQ(TextOf(row.keyboard_button), kBindingSlots[slot].caption);
   }
   EXPECT_EQ(TextOf(window_->slot(10).keycode), "13");
+}
+
+TEST_F(WindowTest, HintsTheSlotButtonsThatHaveAHintOnceStarted) {
+  // Made once the window has been painted, from a message of its own: the
+  // start-up's messages are processed by now.
+  HWND tooltip = window_->tooltip();
+  ASSERT_NE(tooltip, nullptr);
+  int hinted = 0;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string_view hint = kBindingSlots[slot].hint;
+    if (hint.empty()) continue;
+    const auto& row = window_->slot(slot);
+    for (HWND button : {row.keyboard_button, row.controller_button}) {
+      ++hinted;
+      wchar_t text[256] = {};
+      TTTOOLINFOW tool{};
+      tool.cbSize = TTTOOLINFOW_V2_SIZE;
+      tool.hwnd = main();
+      tool.uId = reinterpret_cast<UINT_PTR>(button);
+      tool.lpszText = text;
+      SendMessageW(tooltip, TTM_GETTEXTW, std::size(text),
+                   reinterpret_cast<LPARAM>(&tool));
+      EXPECT_EQ(Narrow(text), hint) << slot;
+    }
+  }
+  EXPECT_GT(hinted, 0);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), hinted);
 }
 
 TEST_F(WindowTest, HasTheLayoutsClientAreaAtItsDpi) {
