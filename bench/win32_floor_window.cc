@@ -13,6 +13,7 @@
 #include "settings/binding_slots.h"
 #include "settings/languages.h"
 #include "settings/video_modes.h"
+#include "win32/window_class.h"
 
 namespace qlm {
 namespace {
@@ -79,14 +80,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace qlm;
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = WindowProc;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  window_class.lpszClassName = kWindowClass;
-  RegisterClassExW(&window_class);
+  RegisterWindowClass(instance, WindowProc, kWindowClass);
 
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);

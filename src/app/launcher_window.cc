@@ -262,7 +262,7 @@ Fl_Widget* LauncherWindow::AddControl(const ControlPlace& place) {
   return AddLabel(box, text, true);
 }
 
-Fl_Widget* LauncherWindow::AddSlotControl(SlotControl control, int slot) {
+void LauncherWindow::AddSlotControl(SlotControl control, int slot) {
   const Box box = PlaceOf(control, slot);
   const std::string text(DesignTextOf(control, slot));
   const BindingSlot& data = kBindingSlots[slot];
@@ -280,7 +280,7 @@ Fl_Widget* LauncherWindow::AddSlotControl(SlotControl control, int slot) {
                                  slot}));
       if (!data.hint.empty()) button->tooltip(data.hint.data());
       (keyboard ? row.keyboard_button : row.controller_button) = button;
-      return button;
+      return;
     }
     case SlotControl::kKeycode:
       row.keycode = new Fl_Box(box.x, box.y, box.w, box.h);
@@ -288,17 +288,18 @@ Fl_Widget* LauncherWindow::AddSlotControl(SlotControl control, int slot) {
       row.keycode->labelsize(kWindowFontSize);
       SetLabelText(row.keycode, text);
       row.keycode->hide();
-      return row.keycode;
+      return;
     case SlotControl::kKeyName:
-      return row.key_name = AddLabel(box, text, false);
+      row.key_name = AddLabel(box, text, false);
+      return;
     case SlotControl::kButtonPrefix:
-      return row.button_prefix = AddLabel(box, text, false);
+      row.button_prefix = AddLabel(box, text, false);
+      return;
     case SlotControl::kButtonNumber:
       row.button_number = AddLabel(box, text, false);
       row.button_number->labeltype(NarrowPlainLabel());
-      return row.button_number;
+      return;
   }
-  return nullptr;
 }
 
 void LauncherWindow::BuildControls(const std::string& application_title) {
@@ -323,27 +324,12 @@ void LauncherWindow::BuildControls(const std::string& application_title) {
         controls_[static_cast<int>(control)] = AddControl(PlaceOf(control));
       },
       [this](SlotControl control, int slot) { AddSlotControl(control, slot); });
-  save_button_ = static_cast<Fl_Button*>(controls_[int(Control::kSave)]);
-  video_mode_list_ =
-      static_cast<DropDownList*>(controls_[int(Control::kVideoModeList)]);
-  fullscreen_box_ =
-      static_cast<Fl_Check_Button*>(controls_[int(Control::kFullscreenBox)]);
-  pause_box_ =
-      static_cast<Fl_Check_Button*>(controls_[int(Control::kPauseBox)]);
-  language_list_ =
-      static_cast<DropDownList*>(controls_[int(Control::kLanguageList)]);
-  reset_keyboard_button_ =
-      static_cast<Fl_Button*>(controls_[int(Control::kResetKeyboard)]);
-  reset_controller_button_ =
-      static_cast<Fl_Button*>(controls_[int(Control::kResetController)]);
-  about_button_ = static_cast<Fl_Button*>(controls_[int(Control::kAbout)]);
-  open_button_ = static_cast<Fl_Button*>(controls_[int(Control::kOpen)]);
-  save_button_->callback(Forward<&Launcher::OnSave>, this);
-  reset_keyboard_button_->callback(Forward<&Launcher::OnResetKeyboard>, this);
-  reset_controller_button_->callback(Forward<&Launcher::OnResetController>,
-                                     this);
-  about_button_->callback(Forward<&Launcher::OnAbout>, this);
-  open_button_->callback(Forward<&Launcher::OnOpen>, this);
+  save_button()->callback(Forward<&Launcher::OnSave>, this);
+  reset_keyboard_button()->callback(Forward<&Launcher::OnResetKeyboard>, this);
+  reset_controller_button()->callback(Forward<&Launcher::OnResetController>,
+                                      this);
+  about_button()->callback(Forward<&Launcher::OnAbout>, this);
+  open_button()->callback(Forward<&Launcher::OnOpen>, this);
   window_->end();
   window_->callback(CloseProgram);
 
@@ -356,6 +342,47 @@ void LauncherWindow::BuildControls(const std::string& application_title) {
   }
   window_->icons(icons.data(), static_cast<int>(icons.size()));
   CentreOnDesktop(window_);
+}
+
+template <typename Widget>
+Widget* LauncherWindow::Get(Control control) const {
+  return static_cast<Widget*>(controls_[static_cast<int>(control)]);
+}
+
+Fl_Button* LauncherWindow::save_button() const {
+  return Get<Fl_Button>(Control::kSave);
+}
+
+Fl_Button* LauncherWindow::reset_keyboard_button() const {
+  return Get<Fl_Button>(Control::kResetKeyboard);
+}
+
+Fl_Button* LauncherWindow::reset_controller_button() const {
+  return Get<Fl_Button>(Control::kResetController);
+}
+
+Fl_Button* LauncherWindow::about_button() const {
+  return Get<Fl_Button>(Control::kAbout);
+}
+
+Fl_Button* LauncherWindow::open_button() const {
+  return Get<Fl_Button>(Control::kOpen);
+}
+
+DropDownList* LauncherWindow::video_mode_list() const {
+  return Get<DropDownList>(Control::kVideoModeList);
+}
+
+DropDownList* LauncherWindow::language_list() const {
+  return Get<DropDownList>(Control::kLanguageList);
+}
+
+Fl_Check_Button* LauncherWindow::fullscreen_box() const {
+  return Get<Fl_Check_Button>(Control::kFullscreenBox);
+}
+
+Fl_Check_Button* LauncherWindow::pause_box() const {
+  return Get<Fl_Check_Button>(Control::kPauseBox);
 }
 
 template <void (Launcher::*Handler)()>
@@ -400,37 +427,39 @@ Fl_Box* LauncherWindow::BindingLabel(CaptureSlot binding) const {
 }
 
 std::string LauncherWindow::VideoMode() const {
-  return video_mode_list_->value();
+  return video_mode_list()->value();
 }
 
 void LauncherWindow::SetVideoMode(std::string_view text) {
-  video_mode_list_->value(std::string(text).c_str());
+  video_mode_list()->value(std::string(text).c_str());
 }
 
 void LauncherWindow::AddVideoModeEntry(std::string_view text) {
-  video_mode_list_->AddEntry(text);
+  video_mode_list()->AddEntry(text);
 }
 
-std::string LauncherWindow::Language() const { return language_list_->value(); }
+std::string LauncherWindow::Language() const {
+  return language_list()->value();
+}
 
 void LauncherWindow::SetLanguage(std::string_view text) {
-  language_list_->value(std::string(text).c_str());
+  language_list()->value(std::string(text).c_str());
 }
 
 void LauncherWindow::AddLanguageEntry(std::string_view text) {
-  language_list_->AddEntry(text);
+  language_list()->AddEntry(text);
 }
 
-bool LauncherWindow::Fullscreen() const { return fullscreen_box_->value(); }
+bool LauncherWindow::Fullscreen() const { return fullscreen_box()->value(); }
 
 void LauncherWindow::SetFullscreen(bool checked) {
-  fullscreen_box_->value(checked);
+  fullscreen_box()->value(checked);
 }
 
-bool LauncherWindow::PauseInBackground() const { return pause_box_->value(); }
+bool LauncherWindow::PauseInBackground() const { return pause_box()->value(); }
 
 void LauncherWindow::SetPauseInBackground(bool checked) {
-  pause_box_->value(checked);
+  pause_box()->value(checked);
 }
 
 std::string LauncherWindow::KeyName(int slot) const {
@@ -503,7 +532,7 @@ void LauncherWindow::CancelTimer(CaptureSlot capture) {
 
 void LauncherWindow::Show() {
   window_->show();
-  save_button_->take_focus();
+  save_button()->take_focus();
 }
 
 bool LauncherWindow::HoldsBack(int event) {

@@ -50,17 +50,16 @@ class LauncherWindow : public LauncherView {
 
   Fl_Double_Window* window() const { return window_; }
   const SlotControls& slot(int index) const { return slots_[index]; }
-  Fl_Button* save_button() const { return save_button_; }
-  Fl_Button* reset_keyboard_button() const { return reset_keyboard_button_; }
-  Fl_Button* reset_controller_button() const {
-    return reset_controller_button_;
-  }
-  Fl_Button* about_button() const { return about_button_; }
-  Fl_Button* open_button() const { return open_button_; }
-  DropDownList* video_mode_list() const { return video_mode_list_; }
-  DropDownList* language_list() const { return language_list_; }
-  Fl_Check_Button* fullscreen_box() const { return fullscreen_box_; }
-  Fl_Check_Button* pause_box() const { return pause_box_; }
+  // The window-wide controls, from controls_.
+  Fl_Button* save_button() const;
+  Fl_Button* reset_keyboard_button() const;
+  Fl_Button* reset_controller_button() const;
+  Fl_Button* about_button() const;
+  Fl_Button* open_button() const;
+  DropDownList* video_mode_list() const;
+  DropDownList* language_list() const;
+  Fl_Check_Button* fullscreen_box() const;
+  Fl_Check_Button* pause_box() const;
   const SettingsLocation& location() const { return launcher_->location(); }
 
   // LauncherView.
@@ -106,10 +105,13 @@ class LauncherWindow : public LauncherView {
   Fl_Box* AddLabel(const Box& box, std::string_view text, bool heading);
   // Adds a control of the layout; the slot controls are kept in slots_.
   Fl_Widget* AddControl(const ControlPlace& place);
-  Fl_Widget* AddSlotControl(SlotControl control, int slot);
+  void AddSlotControl(SlotControl control, int slot);
   Fl_Button* CaptureButton(CaptureSlot capture) const;
   Fl_Box* BindingLabel(CaptureSlot binding) const;
   CaptureHandle* HandleOf(CaptureSlot capture) const;
+  // The window-wide control `control`, which is a `Widget`.
+  template <typename Widget>
+  Widget* Get(Control control) const;
 
   template <void (Launcher::*Handler)()>
   static void Forward(Fl_Widget*, void* data);
@@ -124,17 +126,8 @@ class LauncherWindow : public LauncherView {
   bool HoldsBack(int event);
 
   Fl_Double_Window* window_ = nullptr;
-  Fl_Button* save_button_ = nullptr;
-  Fl_Button* reset_keyboard_button_ = nullptr;
-  Fl_Button* reset_controller_button_ = nullptr;
-  Fl_Button* about_button_ = nullptr;
-  Fl_Button* open_button_ = nullptr;
-  DropDownList* video_mode_list_ = nullptr;
-  DropDownList* language_list_ = nullptr;
-  Fl_Check_Button* fullscreen_box_ = nullptr;
-  Fl_Check_Button* pause_box_ = nullptr;
   std::array<SlotControls, kSlotCount> slots_;
-  std::array<Fl_Widget*, 13> controls_{};  // by Control
+  std::array<Fl_Widget*, kWindowControls.size()> controls_{};  // by Control
   // By column, then slot.
   std::array<std::array<CaptureHandle, kSlotCount>, 2> capture_handles_;
   DesktopServices services_;

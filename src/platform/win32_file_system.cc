@@ -12,31 +12,11 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/win32_wide_text.h"
 #include "settings/file_system.h"
 
 namespace qlm::files {
 namespace {
-
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(
-      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                       static_cast<int>(text.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
 
 std::error_code ErrorOf(DWORD error) {
   int code;
@@ -126,7 +106,7 @@ FileStatus StatusFrom(DWORD attributes, const FILETIME& modified,
 // Opens what `path` leads to, links followed, for looking at only (folders
 // too).
 HANDLE OpenToLookAt(const std::string& path) {
-  return CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+  return CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                      nullptr);
@@ -154,7 +134,8 @@ FileStatus StatusOf(const std::string& path) {
 
 FileStatus LinkStatusOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
+  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard,
+                            &data)) {
     FileStatus status;
     status.error = LastError();
     return status;
@@ -193,7 +174,7 @@ bool IsReadOnly(const std::string& path, const FileStatus& status) {
   if ((status.access.mode & 0222) == 0) return true;
   // The attribute is not all: the file's permissions may deny this user.
   const HANDLE handle =
-      CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
+      CreateFileW(Widen(path).c_str(), GENERIC_WRITE,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -206,14 +187,14 @@ bool IsReadOnly(const std::string& path, const FileStatus& status) {
 std::error_code RenameFile(const std::string& from, const std::string& to) {
   // Write-through: the call returns once the new name is on the disk, which
   // is what flushing the folder gives on POSIX.
-  if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
   }
   return {};
 }
 
-void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+void RemoveFile(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
 
 void RemoveFilesIn(const std::string& folder,
                    const std::function<bool(std::string_view)>& remove) {
@@ -222,13 +203,13 @@ void RemoveFilesIn(const std::string& folder,
           ? folder + "*"
           : folder + "\\*";
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(Wide(pattern).c_str(), &entry);
+  const HANDLE search = FindFirstFileW(Widen(pattern).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
     const std::string name = Narrow(entry.cFileName);
     if (remove(name)) {
-      DeleteFileW(Wide(folder + "\\" + name).c_str());
+      DeleteFileW(Widen(folder + "\\" + name).c_str());
     }
   } while (FindNextFileW(search, &entry));
   FindClose(search);
@@ -257,7 +238,7 @@ OpenFile::~OpenFile() {
 
 std::error_code OpenFile::OpenToRead(const std::string& path) {
   const HANDLE handle = CreateFileW(
-      Wide(path).c_str(), GENERIC_READ,
+      Widen(path).c_str(), GENERIC_READ,
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
       nullptr);
@@ -276,7 +257,7 @@ std::error_code OpenFile::OpenToRead(const std::string& path) {
 
 std::error_code OpenFile::CreateNew(const std::string& path) {
   const HANDLE handle =
-      CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+      CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   handle_ = reinterpret_cast<std::intptr_t>(handle);

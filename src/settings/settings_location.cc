@@ -67,6 +67,14 @@ bool IsRegularFile(const std::string& path) {
   return RegularFileTime(path).has_value();
 }
 
+// The folders of a prefix the two candidates lie in.
+std::string ProgramDataIn(const std::string& prefix) {
+  return prefix + "/drive_c/ProgramData";
+}
+std::string LocalAppDataIn(const std::string& prefix, const std::string& user) {
+  return prefix + "/drive_c/users/" + user + "/AppData/Local";
+}
+
 // The Wine prefix in which the game runs: $WINEPREFIX, else ~/.wine.
 std::optional<std::string> WinePrefix() {
   if (auto prefix = PosixEnv("WINEPREFIX")) return prefix;
@@ -78,7 +86,7 @@ std::optional<std::string> WinePrefix() {
 std::optional<std::string> WineProgramData() {
   const auto prefix = WinePrefix();
   if (!prefix) return std::nullopt;
-  return *prefix + "/drive_c/ProgramData";
+  return ProgramDataIn(*prefix);
 }
 
 std::optional<std::string> WineLocalAppData() {
@@ -86,7 +94,7 @@ std::optional<std::string> WineLocalAppData() {
   if (!prefix) return std::nullopt;
   const auto user = PrefixUser(*prefix, PrefixMaker::kPlainWine);
   if (!user) return std::nullopt;
-  return *prefix + "/drive_c/users/" + *user + "/AppData/Local";
+  return LocalAppDataIn(*prefix, *user);
 }
 
 // The folder named by `reference` ("%ProgramData%"): the expansion when the
@@ -110,7 +118,7 @@ std::optional<SettingsCandidate> Candidate(std::optional<std::string> base,
   if (!base || !IsAbsolutePath(*base)) return std::nullopt;
   SettingsCandidate candidate;
   candidate.folder = *base + std::string(tail);
-  candidate.file = candidate.folder + "/" + std::string(kFileName);
+  candidate.file = JoinPath(candidate.folder, kFileName);
   return candidate;
 }
 
@@ -138,9 +146,9 @@ struct Place {
 CandidatePair PrefixCandidates(const FoundPrefix& prefix) {
   std::optional<std::string> local_app_data;
   if (const auto user = PrefixUser(prefix.path, prefix.maker)) {
-    local_app_data = prefix.path + "/drive_c/users/" + *user + "/AppData/Local";
+    local_app_data = LocalAppDataIn(prefix.path, *user);
   }
-  return {Candidate(prefix.path + "/drive_c/ProgramData", kProgramDataTail),
+  return {Candidate(ProgramDataIn(prefix.path), kProgramDataTail),
           Candidate(local_app_data, kLocalAppDataTail)};
 }
 

@@ -14,10 +14,10 @@
 #include "platform/win32_file_opener.h"
 #include "platform/win32_keyboard_state.h"
 #include "platform/win32_sound.h"
+#include "platform/win32_wide_text.h"
 #include "resources/embedded_resources.h"
 #include "settings/settings_location.h"
 #include "win32/command_line.h"
-#include "win32/wide_text.h"
 #include "win32/win32_launcher_window.h"
 
 namespace {

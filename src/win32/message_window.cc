@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32_wide_text.h"
 #include "win32/dpi_scale.h"
-#include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 namespace qlm {
 namespace {
@@ -132,16 +133,8 @@ LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wparam,
 }
 
 ATOM RegisterMessageClass(HINSTANCE instance) {
-  static const ATOM atom = [instance] {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = MessageWindowProc;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    window_class.lpszClassName = kClassName;
-    return RegisterClassExW(&window_class);
-  }();
+  static const ATOM atom =
+      RegisterWindowClass(instance, MessageWindowProc, kClassName);
   return atom;
 }
 

@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32_wide_text.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
 #include "win32/dpi_scale.h"
 #include "win32/message_window.h"
-#include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 namespace qlm {
 namespace {
@@ -94,15 +95,8 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
                                          LauncherOptions options)
     : services_(services) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = WindowProc;
-  window_class.hInstance = instance;
-  window_class.hIcon = LoadIconW(instance, L"MAINICON");
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  window_class.lpszClassName = kWindowClass;
-  RegisterClassExW(&window_class);
+  RegisterWindowClass(instance, WindowProc, kWindowClass,
+                      LoadIconW(instance, L"MAINICON"));
 
   window_being_built = this;
   CreateWindowExW(kWindowExStyle, kWindowClass, Widen(kWindowCaption).c_str(),

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "platform/win32_keyboard_state.h"
+#include "platform/win32_wide_text.h"
 #include "settings/binding_slots.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_test_support.h"
 #include "win32/dpi_scale.h"
-#include "win32/wide_text.h"
 #include "win32/window_test_support.h"
 
 namespace qlm {

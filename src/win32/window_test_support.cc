@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "win32/wide_text.h"
+#include "platform/win32_wide_text.h"
 
 namespace qlm::window_test {
 namespace {

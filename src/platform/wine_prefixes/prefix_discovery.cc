@@ -17,6 +17,7 @@
 #include "platform/wine_prefixes/steam_library_folders.h"
 #include "platform/wine_prefixes/vdf_reader.h"
 #include "settings/ini_text.h"
+#include "settings/path_text.h"
 #include "settings/wine_prefixes.h"
 
 namespace qlm {
@@ -67,12 +68,6 @@ std::optional<FolderId> IdOfFolder(const std::string& path) {
 }
 
 bool IsFolder(const std::string& path) { return IdOfFolder(path).has_value(); }
-
-bool IsNumber(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
-}
 
 std::string_view WithoutLeadingZeros(std::string_view digits) {
   const std::size_t first = digits.find_first_not_of('0');
@@ -186,7 +181,7 @@ class Discovery {
     for (std::string_view folder : kBottlesFolders) {
       const std::string bottles = InHome(folder);
       for (const std::string& name : FolderEntries(bottles)) {
-        Add(bottles + "/" + name, PrefixMaker::kGameLauncher);
+        Add(JoinPath(bottles, name), PrefixMaker::kGameLauncher);
       }
     }
     AddPlainPrefix();
@@ -230,7 +225,8 @@ class Discovery {
       const std::string folder = InHome(relative);
       for (const std::string& name : FolderEntries(folder)) {
         if (!HasSuffix(name, suffix)) continue;
-        if (const auto text = ReadConfigFile(folder + "/" + name)) use(*text);
+        if (const auto text = ReadConfigFile(JoinPath(folder, name)))
+          use(*text);
       }
     }
   }
@@ -268,7 +264,7 @@ class Discovery {
     const std::optional<FolderId> folder = IdOfFolder(compatdata);
     if (!folder) return;
     for (const FolderEntry& entry : ListFolder(compatdata)) {
-      const std::string app = compatdata + "/" + entry.name;
+      const std::string app = JoinPath(compatdata, entry.name);
       std::optional<FolderId> id;
       if (entry.type == DT_DIR) {
         id = FolderId{folder->first, entry.inode};
@@ -307,13 +303,13 @@ class Discovery {
     // here, newer ones in its "default" folder.
     const std::string prefixes = InHome(kHeroicPrefixFolder);
     for (const std::string& name : FolderEntries(prefixes)) {
-      const std::string folder = prefixes + "/" + name;
+      const std::string folder = JoinPath(prefixes, name);
       if (LooksLikePrefix(folder) || LooksLikePrefix(folder + "/pfx")) {
         AddHeroicPrefix(folder);
         continue;
       }
       for (const std::string& inner : FolderEntries(folder)) {
-        const std::string game = folder + "/" + inner;
+        const std::string game = JoinPath(folder, inner);
         if (LooksLikePrefix(game) || LooksLikePrefix(game + "/pfx")) {
           AddHeroicPrefix(game);
         }

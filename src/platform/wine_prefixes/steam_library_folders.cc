@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "platform/wine_prefixes/vdf_reader.h"
+#include "settings/path_text.h"
 
 namespace qlm {
-namespace {
 
-bool IsNumber(std::string_view key) {
-  return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return c >= '0' && c <= '9';
   });
 }
-
-}  // namespace
 
 std::vector<std::string> SteamLibraryFolders(std::string_view vdf_text) {
   const VdfNode root = ParseVdf(vdf_text);
@@ -26,7 +24,7 @@ std::vector<std::string> SteamLibraryFolders(std::string_view vdf_text) {
     if (path->is_object) path = path->Find("path");
     if (path == nullptr || path->is_object) continue;
     // A relative path would be taken from the launcher's working folder.
-    if (!path->text.starts_with('/')) continue;
+    if (!IsAbsolutePath(path->text)) continue;
     folders.push_back(path->text);
   }
   return folders;

@@ -9,6 +9,10 @@
 
 namespace qlm {
 
+// Whether `text` is made of digits only, as Steam's app ids and the keys of
+// its library list are.
+bool IsNumber(std::string_view text);
+
 // The library folders listed in the text of a libraryfolders.vdf, in file
 // order. Both forms are read: the current one, where each numbered entry of
 // "libraryfolders" is an object with a "path", and the older one, where each
