@@ -7,10 +7,12 @@
 # a virtual X display of its own, it installs silently; checks the files, the
 # Start-menu shortcut and the uninstall entry of Apps & features; starts the
 # program through the shortcut and waits for its window "Quillmoor launcher"
-# (packaging/windows/window-probe.c, which then closes it); uninstalls
-# silently and checks that everything installed has gone while the player's
-# settings files stay as they were. Any failure ends it with a message and a
-# non-zero status, leaving the prefix behind to look at; success removes it.
+# (packaging/windows/window-probe.c); checks that installing again or
+# uninstalling while it runs is refused and changes nothing; closes it and
+# waits for the program to end; uninstalls silently and checks that
+# everything installed has gone while the player's settings files stay as
+# they were. Any failure ends it with a message and a non-zero status,
+# leaving the prefix behind to look at; success removes it.
 set -euo pipefail
 
 name=$(basename "$0")
@@ -123,6 +125,9 @@ shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QuillmoorLauncher'
 key32='HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall\QuillmoorLauncher'
 
+# The class of the launcher's main window, which its message boxes do not share.
+window_class=QuillmoorLauncher
+
 key_exists() { "$wine" reg query "$1" </dev/null >/dev/null 2>&1; }
 
 step "installing silently"
@@ -184,21 +189,9 @@ bytes=$((bytes - folder_bytes))
   fail "EstimatedSize is $size_kib KiB; the install folder holds $((bytes / 1024)) KiB"
 step "installed: files, shortcut and uninstall entry as they should be"
 
-# Started as a player starts it, through the shortcut.
-step "starting the launcher through its shortcut"
-"$wine" start "$shortcut_win" </dev/null >"$test_dir/start.log" 2>&1 ||
-  fail "starting the shortcut failed ($(cat "$test_dir/start.log"))"
-owner=$(run "$probe" 'Quillmoor launcher' 20) || case $? in
-  1) fail "no window \"Quillmoor launcher\" within 20 s of starting the shortcut" ;;
-  3) fail "the launcher's window did not close within 20 s of WM_CLOSE" ;;
-  *) fail "the window probe failed" ;;
-esac
-[[ "${owner,,}" == "${install_dir_win,,}\\quillmoor-launcher.exe" ]] ||
-  fail "the window \"Quillmoor launcher\" belongs to '$owner', not the installed program"
-step "the installed launcher opened its window and closed on request"
-
-# The player's settings files, where the game keeps them: uninstalling must
-# leave them as they are.
+# The player's settings files, where the game keeps them: the launcher starts
+# on them (with no file it would first show its missing-file warning), and
+# uninstalling must leave them as they are.
 local_app_data_win=$(run cmd /c echo '%LOCALAPPDATA%')
 local_app_data=$(run winepath -u "$local_app_data_win")
 [[ -d "$local_app_data" ]] || fail "could not find LocalAppData (Wine says '$local_app_data_win')"
@@ -211,6 +204,48 @@ for file in "${settings[@]}"; do
   printf '[Settings]\r\n; a player'"'"'s file, kept through uninstalling\r\nFullscreen=1\r\n' >"$file"
   cp "$file" "$file.expected"
 done
+
+# Started as a player starts it, through the shortcut.
+step "starting the launcher through its shortcut"
+"$wine" start "$shortcut_win" </dev/null >"$test_dir/start.log" 2>&1 ||
+  fail "starting the shortcut failed ($(cat "$test_dir/start.log"))"
+owner=$(run "$probe" find "$window_class" 'Quillmoor launcher' 20) ||
+  fail "no window \"Quillmoor launcher\" within 20 s of starting the shortcut"
+[[ "${owner,,}" == "${install_dir_win,,}\\quillmoor-launcher.exe" ]] ||
+  fail "the window \"Quillmoor launcher\" belongs to '$owner', not the installed program"
+step "the installed launcher opened its window"
+
+# While it runs, neither installing again nor uninstalling may do half a job:
+# both must stop, say why, and leave the install as it was. (_?= runs the
+# uninstaller in place, so that its exit status is the one of its work.)
+still_installed() {
+  for file in quillmoor-launcher.exe README.txt; do
+    cmp -s "$expected/$file" "$install_dir/$file" || fail "$1 changed or removed $install_dir/$file"
+  done
+  [[ -s "$install_dir/uninstall.exe" ]] || fail "$1 removed $install_dir/uninstall.exe"
+  [[ -f "$shortcut" ]] || fail "$1 removed the shortcut $shortcut"
+  key_exists "$key" || fail "$1 removed the uninstall entry $key"
+}
+status=0
+"$wine" "$setup" /S </dev/null >"$test_dir/reinstall.log" 2>&1 || status=$?
+((status == 32)) ||
+  fail "installing over the running launcher exited with status $status, not 32 (sharing violation)"
+still_installed "installing over the running launcher"
+status=0
+# _?= takes the rest of the command line unquoted, and Wine quotes an argument
+# that holds a blank: the folder goes in as words, which Wine joins with
+# single blanks as they were.
+read -r -a in_place <<<"_?=$install_dir_win"
+"$wine" "$install_dir_win\\uninstall.exe" /S "${in_place[@]}" </dev/null \
+  >"$test_dir/refused-uninstall.log" 2>&1 || status=$?
+((status == 32)) ||
+  fail "uninstalling the running launcher exited with status $status, not 32 (sharing violation)"
+still_installed "uninstalling the running launcher"
+step "installing and uninstalling while it runs were refused, nothing changed"
+
+run "$probe" close "$window_class" 'Quillmoor launcher' 20 >/dev/null ||
+  fail "the launcher did not close and end within 20 s of WM_CLOSE"
+step "the launcher closed on request"
 
 step "uninstalling silently"
 "$wine" "$install_dir_win\\uninstall.exe" /S </dev/null >"$test_dir/uninstall.log" 2>&1 ||

@@ -96,6 +96,22 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
   SetShellVarContext all
 !macroend
 
+!macro RemoveRunningProgramFirst
+  ; A running program cannot be deleted or overwritten. Left to the end, that
+  ; would leave a half-done job: an update with an old program, or an
+  ; uninstall that removed the shortcut and the Apps & features entry but
+  ; not the program. So the program goes first, and nothing else happens
+  ; unless it went. (A program that is not there is no error.)
+  ClearErrors
+  Delete "$INSTDIR\${PROGRAM}"
+  ${If} ${Errors}
+    MessageBox MB_ICONSTOP|MB_OK "$INSTDIR\${PROGRAM} could not be removed: is ${PRODUCT} still running?$\r$\nClose it, then try again." /SD IDOK
+    ; ERROR_SHARING_VIOLATION, for whoever ran it silently.
+    SetErrorLevel 32
+    Abort
+  ${EndIf}
+!macroend
+
 Function .onInit
   !insertmacro RequireAdministrator
 FunctionEnd
@@ -106,6 +122,7 @@ FunctionEnd
 
 Section "${PRODUCT}" SecProgram
   SectionIn RO
+  !insertmacro RemoveRunningProgramFirst
   SetOutPath "$INSTDIR"
   File "/oname=${PROGRAM}" "${EXE}"
   File "/oname=README.txt" "${README}"
@@ -133,9 +150,9 @@ Section "${PRODUCT}" SecProgram
 SectionEnd
 
 Section "Uninstall"
+  !insertmacro RemoveRunningProgramFirst
   ; File by file, not the whole folder: had someone installed into a folder
   ; that holds other things, those must survive.
-  Delete "$INSTDIR\${PROGRAM}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Only when empty, for the same reason.
