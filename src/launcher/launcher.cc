@@ -100,11 +100,9 @@ void Launcher::WriteControls(const WindowValues& values) {
 
 std::shared_future<SettingsLocation> ChooseSettingsLocationAhead(
     std::string settings_file) {
-  return std::async(std::launch::async,
-                    [file = std::move(settings_file)] {
-                      return ChooseSettingsLocation(file);
-                    })
-      .share();
+  return std::async(std::launch::async, [file = std::move(settings_file)] {
+           return ChooseSettingsLocation(file);
+         }).share();
 }
 
 void Launcher::Start() {
