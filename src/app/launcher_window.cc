@@ -197,12 +197,6 @@ LauncherWindow::LauncherWindow(LauncherOptions options,
                                std::string opener_program)
     : services_(std::move(opener_program)) {
   fl_open_display();
-  // Opening the display set the locale; the settings file is looked for
-  // while the controls and their fonts are made.
-  if (!options.settings_location.valid()) {
-    options.settings_location =
-        ChooseSettingsLocationAhead(options.settings_file);
-  }
   BuildControls(options.application_title);
   launcher_ = std::make_unique<Launcher>(*this, services_.Services(),
                                          std::move(options));

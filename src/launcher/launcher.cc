@@ -1,7 +1,6 @@
 #include "launcher/launcher.h"
 
 #include <exception>
-#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -98,17 +97,8 @@ void Launcher::WriteControls(const WindowValues& values) {
   ShowClashes();
 }
 
-std::shared_future<SettingsLocation> ChooseSettingsLocationAhead(
-    std::string settings_file) {
-  return std::async(std::launch::async, [file = std::move(settings_file)] {
-           return ChooseSettingsLocation(file);
-         }).share();
-}
-
 void Launcher::Start() {
-  location_ = options_.settings_location.valid()
-                  ? options_.settings_location.get()
-                  : ChooseSettingsLocation(options_.settings_file);
+  location_ = ChooseSettingsLocation(options_.settings_file);
   if (location_.missing) {
     view_.Beep();
     view_.ShowMessageUntilClosed(kWindowCaption, kMissingFileWarning);

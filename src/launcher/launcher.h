@@ -8,7 +8,6 @@
 #define QLM_LAUNCHER_LAUNCHER_H_
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -34,18 +33,7 @@ struct LauncherOptions {
   CaptureDelays capture_delays;
   // The settings file the player named (--settings-file); empty: looked for.
   std::string settings_file;
-  // The start-up choice of the settings file when the front end began it
-  // ahead (ChooseSettingsLocationAhead); when not valid, Start makes it.
-  std::shared_future<SettingsLocation> settings_location;
 };
-
-// Begins ChooseSettingsLocation(settings_file) on a thread of its own, so
-// that looking through hundreds of Wine prefixes overlaps the toolkit's own
-// start instead of adding to it. The search reads the environment and the
-// locale: begin it only once the toolkit has set the locale, and change
-// neither before Start has the result.
-std::shared_future<SettingsLocation> ChooseSettingsLocationAhead(
-    std::string settings_file);
 
 // The text of the box shown when no program opened the file at `path`.
 std::string NothingOpenedText(std::string_view path);

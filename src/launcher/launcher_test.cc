@@ -258,31 +258,6 @@ TEST_F(LauncherTest, HalfAStoredSizeIsShownAndKeptBySaving) {
   EXPECT_EQ(saved.find("WindowHeight"), std::string::npos) << saved;
 }
 
-// A choice begun ahead, on its own thread, is made as start-up makes it, and
-// start-up takes it rather than looking again.
-TEST_F(LauncherTest, StartTakesTheChoiceBegunAhead) {
-  WriteFile(StorageFile(), "[Video]\nFullscreen=1\n");
-  const fs::path named = root_ / "named.ini";
-  WriteFile(named, "[Video]\nPauseInBG=1\n");
-  struct Case {
-    std::string begun_with;  // the player's file, or none
-    fs::path used;
-    bool fullscreen;
-  };
-  const Case cases[] = {{"", StorageFile(), true}, {Utf8(named), named, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.begun_with);
-    LauncherOptions options = Options();
-    options.settings_location = ChooseSettingsLocationAhead(c.begun_with);
-    rig_ = std::make_unique<Rig>(std::move(options));
-    launcher().Start();
-    EXPECT_EQ(LocationPath(), Slashed(c.used));
-    EXPECT_TRUE(view().boxes().empty());
-    EXPECT_EQ(view().Fullscreen(), c.fullscreen);
-    EXPECT_EQ(view().PauseInBackground(), !c.fullscreen);
-  }
-}
-
 TEST_F(LauncherTest, StartWithoutAFileWarnsBeforeTheWindowThenPutsDefaults) {
   Start();
   // The warning is waited for before anything else happens.
