@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "launcher/window_layout.h"
+#include "platform/win32_wide_text.h"
 #include "settings/binding_slots.h"
 #include "settings/languages.h"
 #include "settings/video_modes.h"
@@ -23,16 +24,6 @@ constexpr wchar_t kWindowCaption[] = L"Quillmoor launcher";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The height of a drop-down list's open list.
 constexpr int kOpenListHeight = 240;
-
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), length);
-  return text;
-}
 
 HFONT MakeFont(int pixels, bool bold) {
   return CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,

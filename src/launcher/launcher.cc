@@ -102,8 +102,12 @@ void Launcher::Start() {
   if (location_.missing) {
     view_.Beep();
     view_.ShowMessageUntilClosed(kWindowCaption, kMissingFileWarning);
-    OnResetKeyboard();
-    OnResetController();
+    // Both resets, with the shared bindings looked for once.
+    Guard([this] {
+      ResetKeyboard();
+      ResetController();
+      ShowClashes();
+    });
   }
   services_.sound.Play();
   for (const VideoMode& mode : kVideoModes) view_.AddVideoModeEntry(mode.text);
@@ -142,7 +146,10 @@ void Launcher::Save() {
 }
 
 void Launcher::OnResetKeyboard() {
-  Guard([this] { ResetKeyboard(); });
+  Guard([this] {
+    ResetKeyboard();
+    ShowClashes();
+  });
 }
 
 void Launcher::ResetKeyboard() {
@@ -151,18 +158,19 @@ void Launcher::ResetKeyboard() {
     view_.SetKeyName(slot, binding.name);
     view_.SetKeycode(slot, binding.keycode);
   }
-  ShowClashes();
 }
 
 void Launcher::OnResetController() {
-  Guard([this] { ResetController(); });
+  Guard([this] {
+    ResetController();
+    ShowClashes();
+  });
 }
 
 void Launcher::ResetController() {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     view_.SetButtonNumber(slot, DefaultControllerButton(slot));
   }
-  ShowClashes();
 }
 
 void Launcher::OnAbout() {

@@ -77,6 +77,8 @@ class Launcher {
   void WriteControls(const WindowValues& values);
   void LoadSettings();
   void Save();
+  // Put the default bindings of one column in; the caller then looks for
+  // shared bindings.
   void ResetKeyboard();
   void ResetController();
   void Open();
