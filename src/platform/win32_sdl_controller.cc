@@ -5,12 +5,13 @@
 #endif
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/sdl_controller_read.h"
 
 namespace qlm {
 namespace {
@@ -27,8 +28,6 @@ constexpr int kSdlIgnore = 0;  // an event state: such events are not queued
 // SDL_CONTROLLER_BUTTON_A 0 to SDL_CONTROLLER_BUTTON_TOUCHPAD 20; an SDL
 // older than the last of them reports them as not held.
 constexpr int kSdlControllerButtons = 21;
-// Beyond this, a raw joystick button has no bit in the result.
-constexpr int kButtonBits = 32;
 
 using SetHintFunction = int (*)(const char* name, const char* value);
 using SubSystemFunction = int (*)(std::uint32_t flags);
@@ -75,42 +74,6 @@ struct SdlFunctions {
   QLM_WIN32_SDL_FUNCTIONS(QLM_WIN32_SDL_MEMBER)
 #undef QLM_WIN32_SDL_MEMBER
 };
-
-namespace {
-
-// The device to read: the first one SDL knows as a game controller, else the
-// first joystick; -1 when there is none.
-int ChooseDevice(const SdlFunctions& sdl) {
-  const int count = sdl.NumJoysticks();
-  for (int index = 0; index < count; ++index) {
-    if (sdl.IsGameController(index)) return index;
-  }
-  return count > 0 ? 0 : -1;
-}
-
-std::uint32_t ControllerButtons(const SdlFunctions& sdl,
-                                SdlGameController* controller) {
-  std::uint32_t held = 0;
-  for (int button = 0; button < kSdlControllerButtons; ++button) {
-    if (sdl.GameControllerGetButton(controller, button) != 0) {
-      held |= std::uint32_t{1} << button;
-    }
-  }
-  return held;
-}
-
-std::uint32_t JoystickButtons(const SdlFunctions& sdl, SdlJoystick* joystick) {
-  std::uint32_t held = 0;
-  const int count = std::min(sdl.JoystickNumButtons(joystick), kButtonBits);
-  for (int button = 0; button < count; ++button) {
-    if (sdl.JoystickGetButton(joystick, button) != 0) {
-      held |= std::uint32_t{1} << button;
-    }
-  }
-  return held;
-}
-
-}  // namespace
 
 Win32SdlController::Win32SdlController(std::wstring library_path)
     : library_path_(std::move(library_path)) {}
@@ -188,27 +151,7 @@ std::optional<std::uint32_t> Win32SdlController::HeldButtons() {
     sdl.GameControllerEventState(kSdlIgnore);
   }
 
-  // Notices devices plugged in or out since the last read.
-  sdl.JoystickUpdate();
-  const int index = ChooseDevice(sdl);
-  if (index < 0) return std::nullopt;
-
-  // The device is opened for this read only, so nothing is held or queued
-  // for it between reads; the update after opening reads its state.
-  if (sdl.IsGameController(index)) {
-    SdlGameController* controller = sdl.GameControllerOpen(index);
-    if (controller == nullptr) return std::nullopt;
-    sdl.JoystickUpdate();
-    const std::uint32_t held = ControllerButtons(sdl, controller);
-    sdl.GameControllerClose(controller);
-    return held;
-  }
-  SdlJoystick* joystick = sdl.JoystickOpen(index);
-  if (joystick == nullptr) return std::nullopt;
-  sdl.JoystickUpdate();
-  const std::uint32_t held = JoystickButtons(sdl, joystick);
-  sdl.JoystickClose(joystick);
-  return held;
+  return sdl_read::FirstControllerButtons(sdl, kSdlControllerButtons);
 }
 
 }  // namespace qlm
