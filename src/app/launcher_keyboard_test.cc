@@ -147,12 +147,27 @@ TEST_F(LauncherKeyboardTest, KeyHeldForACaptureDoesNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const LauncherWindow::SlotControls& row = launcher_->slot(0);
-    keys_.ClickOn(row.keyboard_button);
-    ASSERT_TRUE(PumpUntil(
-        [&] { return Text(row.keyboard_button) == "Press any button"; }, 2));
-    ASSERT_EQ(Fl::focus(), row.keyboard_button);
-    std::vector<std::string> expected = Shown();
-    ASSERT_TRUE(keys_.Press(c.key));
+    std::vector<std::string> expected;
+    // The key must be down before the tick. On a loaded machine the tick
+    // may come first; the capture then binds nothing and is tried again.
+    bool held_before_tick = false;
+    for (int attempt = 0; attempt < 5 && !held_before_tick; ++attempt) {
+      keys_.ClickOn(row.keyboard_button);
+      const bool pending = PumpUntil(
+          [&] { return Text(row.keyboard_button) == "Press any button"; }, 2);
+      ASSERT_EQ(Fl::focus(), row.keyboard_button);
+      if (!pending) continue;
+      expected = Shown();
+      ASSERT_TRUE(keys_.Press(c.key));
+      // Timers run only while events are handled, so a caption still
+      // pending here means the key went down before the tick.
+      held_before_tick = Text(row.keyboard_button) == "Press any button";
+      if (!held_before_tick) {
+        keys_.ReleaseAll();
+        PumpFor(0.6);
+      }
+    }
+    ASSERT_TRUE(held_before_tick) << "every tick came before the key press";
     PumpFor(1.5);  // past the tick, with the key still down
     keys_.ReleaseAll();
     PumpFor(0.6);  // long enough for a second capture to tick, were there one
