@@ -57,6 +57,7 @@ constexpr double kLinearSlack = 1.25;
 struct Options {
   std::string launcher = QLM_BENCH_LAUNCHER;
   std::string floor = QLM_BENCH_FLOOR;
+  std::string search_timer = QLM_BENCH_SEARCH;
   std::string work = "bench-work";
   int runs = 10;          // save runs, and the default of the others
   int startup_runs = 30;  // start-ups are quick and noisy: more of them
@@ -157,24 +158,66 @@ struct StartupSamples {
   std::vector<double> mapped, painted, peak_memory;
 };
 
+// The settings file of a variant whose folders are below `root`.
+fs::path SettingsFileBelow(const fs::path& root) {
+  return root / "ProgramData" / "Steam" / "RLD!" / "604829" / "storage" /
+         "QLM.ini";
+}
+
 // The folders that the launcher reads its settings location from; each
 // variant gets its own pair.
 std::vector<std::pair<std::string, std::string>> SettingsFolders(
     const fs::path& root, bool with_file) {
   const fs::path program_data = root / "ProgramData";
   const fs::path local_app_data = root / "LocalAppData";
-  const fs::path storage =
-      program_data / "Steam" / "RLD!" / "604829" / "storage";
-  fs::create_directories(storage);
+  const fs::path file = SettingsFileBelow(root);
+  fs::create_directories(file.parent_path());
   fs::create_directories(local_app_data);
   if (with_file) {
-    std::ofstream(storage / "QLM.ini", std::ios::binary)
-        << MakeSettingsText(1024);
+    std::ofstream(file, std::ios::binary) << MakeSettingsText(1024);
   } else {
-    fs::remove(storage / "QLM.ini");
+    fs::remove(file);
   }
   return {{"ProgramData", program_data.string()},
           {"LocalAppData", local_app_data.string()}};
+}
+
+// A variant's environment and the file start-up must choose in it.
+struct SearchCase {
+  const Variant* variant;
+  std::string expected;
+};
+
+// Start-up's choice of the settings file alone (bench/search_timer.cc), in
+// a fresh process each run, `runs` times in the environment of each case in
+// turn: the seconds of each run, by case. Throws when a run fails or
+// chooses another file than the case expects.
+std::vector<std::vector<double>> TimeSearches(
+    const std::string& timer, const std::vector<SearchCase>& cases, int runs,
+    const fs::path& log) {
+  std::vector<std::vector<double>> seconds(cases.size());
+  for (int run = 0; run < runs; ++run) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      ProcessSpec spec = cases[i].variant->spec;
+      spec.program = timer;
+      spec.arguments.clear();
+      spec.output_log = log.string();
+      fs::remove(log);
+      SpawnedProcess process(spec);
+      if (process.Wait() != 0) throw std::runtime_error(timer + " failed");
+      std::ifstream output(log);
+      double microseconds = 0;
+      std::string chosen;
+      if (!(output >> microseconds) ||
+          !std::getline(output >> std::ws, chosen) ||
+          chosen != cases[i].expected) {
+        throw std::runtime_error(timer + " chose \"" + chosen +
+                                 "\", not " + cases[i].expected);
+      }
+      seconds[i].push_back(microseconds * 1e-6);
+    }
+  }
+  return seconds;
 }
 
 // Starts the program, waits for its first window to be painted, lets it
@@ -478,7 +521,7 @@ int Run(const Options& options) {
       "launcher, no settings file (warning box)",
       {options.launcher, {}, environment(work / "no-file", false), log, {}}};
   const std::string discovery_root = (work / "discovery").string();
-  MakeDiscoveryHome(discovery_root);
+  const std::string discovered_file = MakeDiscoveryHome(discovery_root);
   const Variant discovery{"launcher, file among " +
                               std::to_string(kDiscoveryPrefixes) +
                               " Proton prefixes",
@@ -511,7 +554,28 @@ int Run(const Options& options) {
     std::cout << "Finding the file among the prefixes, against the typical "
                  "settings file: "
               << (discovered >= typical ? "+" : "") << Ms(discovered - typical)
-              << " (" << Fixed(discovered / typical, 2) << "x)\n";
+              << " (" << Fixed(discovered / typical, 2) << "x)\n\n";
+
+    // The difference above is within the spread of single start-ups; the
+    // search alone, timed in process, shows what it costs.
+    const std::vector<SearchCase> search_cases = {
+        {&with_file, SettingsFileBelow(work / "with-file").string()},
+        {&discovery, discovered_file}};
+    const auto searches = TimeSearches(options.search_timer, search_cases,
+                                       options.startup_runs * 2,
+                                       work / "search.log");
+    std::cout << "Finding the settings file alone, in a fresh process, "
+                 "medians of "
+              << options.startup_runs * 2 << " runs\n";
+    TextTable search({"environment", "search", "range",
+                      "share of the typical start-up"});
+    for (std::size_t i = 0; i < search_cases.size(); ++i) {
+      const Summary summary = Summarise(searches[i]);
+      search.AddRow({search_cases[i].variant->name, Ms(summary.median, 2),
+                     Ms(summary.min, 2) + " - " + Ms(summary.max, 2),
+                     Fixed(summary.median / typical * 100, 1) + " %"});
+    }
+    search.Print(std::cout);
     std::cout << "\nPeak memory, 0.5 s after the window is painted "
                  "(MB = 10^6 bytes)\n";
     memory.Print(std::cout);
