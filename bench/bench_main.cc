@@ -211,8 +211,8 @@ std::vector<std::vector<double>> TimeSearches(
       if (!(output >> microseconds) ||
           !std::getline(output >> std::ws, chosen) ||
           chosen != cases[i].expected) {
-        throw std::runtime_error(timer + " chose \"" + chosen +
-                                 "\", not " + cases[i].expected);
+        throw std::runtime_error(timer + " chose \"" + chosen + "\", not " +
+                                 cases[i].expected);
       }
       seconds[i].push_back(microseconds * 1e-6);
     }
@@ -561,14 +561,14 @@ int Run(const Options& options) {
     const std::vector<SearchCase> search_cases = {
         {&with_file, SettingsFileBelow(work / "with-file").string()},
         {&discovery, discovered_file}};
-    const auto searches = TimeSearches(options.search_timer, search_cases,
-                                       options.startup_runs * 2,
-                                       work / "search.log");
+    const auto searches =
+        TimeSearches(options.search_timer, search_cases,
+                     options.startup_runs * 2, work / "search.log");
     std::cout << "Finding the settings file alone, in a fresh process, "
                  "medians of "
               << options.startup_runs * 2 << " runs\n";
-    TextTable search({"environment", "search", "range",
-                      "share of the typical start-up"});
+    TextTable search(
+        {"environment", "search", "range", "share of the typical start-up"});
     for (std::size_t i = 0; i < search_cases.size(); ++i) {
       const Summary summary = Summarise(searches[i]);
       search.AddRow({search_cases[i].variant->name, Ms(summary.median, 2),
