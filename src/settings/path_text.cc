@@ -44,7 +44,7 @@ std::string BaseNameOf(std::string_view path) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string path(folder);
-  if (path.empty() || !IsSeparator(path.back())) path += '/';
+  if (path.empty() || !IsSeparator(path.back())) path += kPathSeparator;
   path += name;
   return path;
 }

@@ -1,7 +1,8 @@
 // Paths as the settings library handles them: UTF-8 text whose parts are
-// separated by '/', and on Windows by '\' as well, since the folders the
-// environment names there come with the system's separator and the library
-// joins its own parts with '/'.
+// separated by '/', and on Windows by '\' as well, since a player or a
+// program may name a folder either way there. The library joins its own
+// parts with the system's separator, so that the paths a player reads in
+// its messages look as the system shows them.
 #ifndef QLM_SETTINGS_PATH_TEXT_H_
 #define QLM_SETTINGS_PATH_TEXT_H_
 
@@ -21,7 +22,14 @@ bool IsAbsolutePath(std::string_view path);
 std::string FolderOf(std::string_view path);
 // The last part of `path`.
 std::string BaseNameOf(std::string_view path);
-// `name` inside `folder`, with one separator between them.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// `name` inside `folder`, with one separator between them (kPathSeparator
+// unless `folder` ends in a separator).
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 // The path that the UTF-8 text `path` names, and back. On Windows the

@@ -39,13 +39,17 @@ TEST(PathTextTest, SplitsAtTheLastSeparatorAndKeepsTheRoot) {
   }
 }
 
+// Parts are joined with the system's separator, as the system shows paths
+// to a player; a folder that ends in a separator keeps it alone.
 TEST(PathTextTest, JoinsWithOneSeparator) {
-  EXPECT_EQ(JoinPath("/home/player", "QLM.ini"), "/home/player/QLM.ini");
   EXPECT_EQ(JoinPath("/", "QLM.ini"), "/QLM.ini");
 #ifdef _WIN32
   EXPECT_EQ(JoinPath("C:\\", "QLM.ini"), "C:\\QLM.ini");
-  EXPECT_EQ(JoinPath("C:\\Users", "QLM.ini"), "C:\\Users/QLM.ini");
+  EXPECT_EQ(JoinPath("C:/Users/", "QLM.ini"), "C:/Users/QLM.ini");
+  EXPECT_EQ(JoinPath("C:\\Users", "QLM.ini"), "C:\\Users\\QLM.ini");
+  EXPECT_EQ(JoinPath("C:/Users", "QLM.ini"), "C:/Users\\QLM.ini");
 #else
+  EXPECT_EQ(JoinPath("/home/player", "QLM.ini"), "/home/player/QLM.ini");
   EXPECT_EQ(JoinPath("/home/a\\", "b.ini"), "/home/a\\/b.ini");
 #endif
 }

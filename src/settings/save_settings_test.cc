@@ -250,16 +250,17 @@ TEST_F(SaveSettingsTest, ReplacesTheFileKeepingLinesItDoesNotWrite) {
 // where they say, also when the path uses the system's own separators.
 TEST_F(SaveSettingsTest, SavesInAFolderWithLettersOutsideAscii) {
   // "Jürgen Ωmega", as a user name in the local application data folder.
-  const std::string local = root() + "/J\xC3\xBCrgen \xCE\xA9mega/Local";
+  const std::string local =
+      JoinPath(JoinPath(root(), "J\xC3\xBCrgen \xCE\xA9mega"), "Local");
   settings_test::SetEnv("LocalAppData", local);
-  const std::string folder = local + "/QLM";
+  const std::string folder = JoinPath(local, "QLM");
   MakeFolder(folder);
   SettingsLocation location = ChooseSettingsLocation();
   ASSERT_TRUE(location.missing);
 
   SaveSettings(StartUpValues(), location);
-  EXPECT_EQ(location.path, folder + "/QLM.ini");
-  EXPECT_EQ(ReadWholeFile(folder + "/QLM.ini"), kFirstSaveText);
+  EXPECT_EQ(location.path, JoinPath(folder, "QLM.ini"));
+  EXPECT_EQ(ReadWholeFile(location.path), kFirstSaveText);
   EXPECT_EQ(ChooseSettingsLocation().path, location.path);
 
   const std::string named =

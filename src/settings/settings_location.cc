@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -15,9 +16,11 @@
 namespace qlm {
 namespace {
 
-// Where the game's file lies below each folder, joined with "/".
-constexpr std::string_view kProgramDataTail = "/Steam/RLD!/604829/storage";
-constexpr std::string_view kLocalAppDataTail = "/QLM";
+// The folders below ProgramData and LocalAppData where the game keeps its
+// file.
+constexpr std::string_view kProgramDataTail[] = {"Steam", "RLD!", "604829",
+                                                 "storage"};
+constexpr std::string_view kLocalAppDataTail[] = {"QLM"};
 constexpr std::string_view kFileName = "QLM.ini";
 
 // The value of the environment variable `name`: an exact-case match first,
@@ -113,11 +116,14 @@ std::optional<std::string> BaseFolder(std::string_view reference,
   return folder;
 }
 
-std::optional<SettingsCandidate> Candidate(std::optional<std::string> base,
-                                           std::string_view tail) {
+std::optional<SettingsCandidate> Candidate(
+    std::optional<std::string> base, std::span<const std::string_view> tail) {
   if (!base || !IsAbsolutePath(*base)) return std::nullopt;
   SettingsCandidate candidate;
-  candidate.folder = *base + std::string(tail);
+  candidate.folder = std::move(*base);
+  for (std::string_view part : tail) {
+    candidate.folder = JoinPath(candidate.folder, part);
+  }
   candidate.file = JoinPath(candidate.folder, kFileName);
   return candidate;
 }

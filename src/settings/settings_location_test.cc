@@ -92,10 +92,17 @@ TEST_F(LocationTest, BuildsCandidatesFromTheEnvironment) {
   auto candidates = SettingsCandidates();
   ASSERT_TRUE(candidates[0] && candidates[1]);
   EXPECT_EQ(candidates[0]->folder, Folder1());
+  // In the system's own separators, as a player reads paths there.
+#ifdef _WIN32
+  EXPECT_EQ(candidates[0]->file,
+            ProgramData() + "\\Steam\\RLD!\\604829\\storage\\QLM.ini");
+  EXPECT_EQ(candidates[1]->file, LocalAppData() + "\\QLM\\QLM.ini");
+#else
   EXPECT_EQ(candidates[0]->file,
             ProgramData() + "/Steam/RLD!/604829/storage/QLM.ini");
-  EXPECT_EQ(candidates[1]->folder, Folder2());
   EXPECT_EQ(candidates[1]->file, LocalAppData() + "/QLM/QLM.ini");
+#endif
+  EXPECT_EQ(candidates[1]->folder, Folder2());
 
   // Upper-case names still count.
   UnsetAnyCase("ProgramData");

@@ -77,11 +77,15 @@ void SettingsFolderTest::TearDown() {
 }
 
 std::string SettingsFolderTest::Folder1() const {
-  return ProgramData() + "/Steam/RLD!/604829/storage";
+  std::string folder = ProgramData();
+  for (const char* part : {"Steam", "RLD!", "604829", "storage"}) {
+    folder = JoinPath(folder, part);
+  }
+  return folder;
 }
 
 std::string SettingsFolderTest::Folder2() const {
-  return LocalAppData() + "/QLM";
+  return JoinPath(LocalAppData(), "QLM");
 }
 
 void SettingsFolderTest::MakeFolder(const std::string& path) const {

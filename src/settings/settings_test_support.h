@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/path_text.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_saver.h"
 
@@ -80,12 +81,12 @@ class SettingsFolderTest : public ::testing::Test {
   void TearDown() override;
 
   const std::string& root() const { return root_; }
-  std::string ProgramData() const { return root_ + "/ProgramData"; }
-  std::string LocalAppData() const { return root_ + "/LocalAppData"; }
+  std::string ProgramData() const { return JoinPath(root_, "ProgramData"); }
+  std::string LocalAppData() const { return JoinPath(root_, "LocalAppData"); }
   std::string Folder1() const;  // the storage folder under ProgramData
   std::string Folder2() const;  // the QLM folder under LocalAppData
-  std::string File1() const { return Folder1() + "/QLM.ini"; }
-  std::string File2() const { return Folder2() + "/QLM.ini"; }
+  std::string File1() const { return JoinPath(Folder1(), "QLM.ini"); }
+  std::string File2() const { return JoinPath(Folder2(), "QLM.ini"); }
 
   void MakeFolder(const std::string& path) const;
   // Removes every variable of the given name whatever its letter case.
