@@ -14,6 +14,7 @@
 
 #include "platform/win32_wide_text.h"
 #include "settings/file_system.h"
+#include "settings/path_text.h"
 
 namespace qlm::files {
 namespace {
@@ -198,18 +199,15 @@ void RemoveFile(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
 
 void RemoveFilesIn(const std::string& folder,
                    const std::function<bool(std::string_view)>& remove) {
-  const std::string pattern =
-      folder.empty() || folder.back() == '\\' || folder.back() == '/'
-          ? folder + "*"
-          : folder + "\\*";
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(Widen(pattern).c_str(), &entry);
+  const HANDLE search =
+      FindFirstFileW(Widen(JoinPath(folder, "*")).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
     const std::string name = Narrow(entry.cFileName);
     if (remove(name)) {
-      DeleteFileW(Widen(folder + "\\" + name).c_str());
+      DeleteFileW(Widen(JoinPath(folder, name)).c_str());
     }
   } while (FindNextFileW(search, &entry));
   FindClose(search);

@@ -5,8 +5,10 @@ namespace {
 
 #ifdef _WIN32
 constexpr std::string_view kSeparators = "/\\";
+constexpr char kPathSeparator = '\\';
 #else
 constexpr std::string_view kSeparators = "/";
+constexpr char kPathSeparator = '/';
 #endif
 
 bool IsSeparator(char c) {

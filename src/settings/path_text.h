@@ -22,14 +22,8 @@ bool IsAbsolutePath(std::string_view path);
 std::string FolderOf(std::string_view path);
 // The last part of `path`.
 std::string BaseNameOf(std::string_view path);
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
-
-// `name` inside `folder`, with one separator between them (kPathSeparator
-// unless `folder` ends in a separator).
+// `name` inside `folder`, with one separator between them: the system's
+// own ('\\' on Windows, '/' elsewhere) unless `folder` ends in a separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 // The path that the UTF-8 text `path` names, and back. On Windows the
