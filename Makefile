@@ -6,7 +6,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run package clean
+.PHONY: all deps configure build check test run package clean
 
 all: build
 
@@ -20,6 +20,11 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD)
+
+# make check: the fast unit tests of the plain build, for the edit-and-test
+# loop (no X server, no Wine, nothing slow); make test stays the full suite.
+check: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j8 -L unit -LE slow
 
 # The tests run in four passes, each announced by one line:
 #  1. as built, in $(BUILD);

@@ -86,6 +86,10 @@ if(QLM_BUILD_TESTS)
   set_tests_properties(install_tree_valid installed_desktop_entry_valid
                        installed_icons_valid
                        PROPERTIES FIXTURES_REQUIRED qlm_install_tree)
+  set_tests_properties(desktop_entry_valid appstream_metainfo_valid
+                       appstream_release_is_project_version install_tree_stage
+                       install_tree_valid installed_desktop_entry_valid
+                       installed_icons_valid PROPERTIES LABELS unit)
 endif()
 
 # The Debian package. dpkg-shlibdeps (dpkg-dev) works out the runtime
