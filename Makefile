@@ -55,6 +55,7 @@ define windows_core
 endef
 
 test: deps
+	@tools/test-unprivileged.sh --check $(UNPRIVILEGED_BUILD)
 	@$(call banner,1,plain build in $(BUILD))
 	@$(CONFIGURE)
 	@cmake --build $(BUILD)

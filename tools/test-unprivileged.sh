@@ -7,6 +7,9 @@
 #
 #   tools/test-unprivileged.sh [build folder [cmake options...]]
 #                                              (default: build-unprivileged)
+#   tools/test-unprivileged.sh --check [build folder]
+#       only checks that the user can read the source and write the build
+#       folder, so that make test can say so before it builds anything
 #
 # The build folder belongs to nobody: CTest writes its logs into it, and the
 # profile peer's Wine prefix lies in it, which Wine refuses to use when
@@ -15,12 +18,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+check_only=false
+if [[ "${1:-}" == --check ]]; then
+  check_only=true
+  shift
+fi
 build=$(realpath -m "${1:-build-unprivileged}")
 shift || true
 user=nobody
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "test-unprivileged: nothing to do, the plain pass already ran as $(id -un)"
+  $check_only ||
+    echo "test-unprivileged: nothing to do, the plain pass already ran as $(id -un)"
   exit 0
 fi
 
@@ -41,11 +50,18 @@ as_user() {
     setpriv --reuid="$uid" --regid="$gid" --clear-groups -- "$@"
 }
 
-if ! as_user test -r "$source_dir/CMakeLists.txt" -a -w "$build"; then
-  echo "test-unprivileged: $user cannot read $source_dir or write $build;" \
-    "work in a clone every user can read (e.g. under /tmp)" >&2
+# Every folder above the clone must let the user through: a clone under
+# /root, say, is closed to everyone else.
+if ! as_user test -r "$source_dir/CMakeLists.txt" -a -x "$source_dir/tools" \
+  -a -w "$build"; then
+  echo "test-unprivileged: the user $user cannot read $source_dir or write" \
+    "$build, and make test runs its third pass as that user (root reads" \
+    "any file, so only another user shows a test that needs root's rights)." \
+    "Clone the project where every user can read it (for example under" \
+    "/tmp or /home), or run make test as a user other than root." >&2
   exit 1
 fi
+$check_only && exit 0
 
 as_user cmake -S "$source_dir" -B "$build" -G Ninja -DQLM_WERROR=ON "$@" >/dev/null
 as_user cmake --build "$build"
