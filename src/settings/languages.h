@@ -9,11 +9,21 @@
 namespace qlm {
 
 struct Language {
-  char index;             // '0' to '6'
+  char index;             // the digit of the language line, e.g. '3'
   std::string_view name;  // as listed, e.g. "Deutsch"
 };
 
-extern const std::array<Language, 7> kLanguages;
+// In list order. Everything else (the list's entries, which digit lines are
+// language lines) follows from these rows.
+inline constexpr auto kLanguages = std::to_array<Language>({
+    {'0', "English"},
+    {'1', "Francais"},
+    {'2', "Italiano"},
+    {'3', "Deutsch"},
+    {'4', "Espanol"},
+    {'5', "Portugues"},
+    {'6', "Russian"},
+});
 
 // The index digit of the language named exactly `name`, if any.
 std::optional<char> LanguageIndexOf(std::string_view name);

@@ -1,13 +1,14 @@
 #include "settings/settings_format.h"
 
 #include "settings/ini_text.h"
+#include "settings/languages.h"
 
 namespace qlm {
 
 bool IsLanguageLine(std::string_view line) {
   const auto key_line = SplitKeyLine(line);
   return key_line && !key_line->value && key_line->key.size() == 1 &&
-         key_line->key[0] >= '0' && key_line->key[0] <= '6';
+         LanguageName(key_line->key[0]).has_value();
 }
 
 std::string StoredValue(std::string_view value) {

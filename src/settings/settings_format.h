@@ -9,8 +9,8 @@
 namespace qlm {
 
 // True for a language line: a line without "=" that the reader lists as
-// exactly one digit from "0" to "6" (blanks around it do not count). The
-// topmost such line of the section Language is the language.
+// exactly the digit of one of the languages, "0" to "6" (blanks around it do
+// not count). The topmost such line of the section Language is the language.
 bool IsLanguageLine(std::string_view line);
 
 // The text that stands after " = " in a key line the launcher writes, so
