@@ -61,7 +61,7 @@ test: deps
 	@cmake --build $(BUILD)
 	@tools/with-display.sh ctest --test-dir $(BUILD) --output-on-failure -j4
 	@$(call banner,2,AddressSanitizer and UndefinedBehaviorSanitizer build in $(ASAN_BUILD))
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) "-DCMAKE_C_FLAGS=$(SANITIZERS)" \
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DQLM_WERROR=ON $(CMAKE_FLAGS) "-DCMAKE_C_FLAGS=$(SANITIZERS)" \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZERS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)" \
 	  "-DCMAKE_SHARED_LINKER_FLAGS=$(SANITIZERS)" >/dev/null
 	@$(SANITIZER_ENV) cmake --build $(ASAN_BUILD)
