@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "launcher/command_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include "platform/wine_prefixes/fake_home_test_support.h"
+#endif
 
 namespace qlm {
 namespace {
 
 namespace fs = std::filesystem;
-using settings_test::FakeHome;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
+TEST(CommandLineTest, AcceptsTheWindowsFormsAndTheLoneOptions) {
+  const std::string see_help = "; see 'quillmoor-launcher --help'";
   struct Case {
     std::vector<std::string_view> arguments;
     CommandAction action;
@@ -51,7 +53,16 @@ TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
       {{"--settings-file", "a", "b"},
        A::kUsageError,
        "",
-       "unexpected argument 'b'"},
+       "unknown command 'b'; accepted: show, set, bind, reset; see "
+       "'quillmoor-launcher --help'"},
+      {{"--settings-file", "a", "--settings-file=b"},
+       A::kUsageError,
+       "",
+       "option '--settings-file' is given twice"},
+      {{"--settings-file", "a", "--help"},
+       A::kUsageError,
+       "",
+       "option '--help' stands alone, without other arguments"},
       {{"--help", "--version"},
        A::kUsageError,
        "",
@@ -60,16 +71,29 @@ TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
        A::kUsageError,
        "",
        "unexpected argument 'x'"},
-      {{"--settings"}, A::kUsageError, "", "unknown option '--settings'"},
+      {{"--settings"},
+       A::kUsageError,
+       "",
+       "unknown option '--settings'" + see_help},
       {{"--settings-files=x"},
        A::kUsageError,
        "",
-       "unknown option '--settings-files=x'"},
-      {{"--HELP"}, A::kUsageError, "", "unknown option '--HELP'"},
-      {{"-display", ":1"}, A::kUsageError, "", "unknown option '-display'"},
-      {{"-"}, A::kUsageError, "", "unknown option '-'"},
-      {{"QLM.ini"}, A::kUsageError, "", "unexpected argument 'QLM.ini'"},
-      {{""}, A::kUsageError, "", "unexpected argument ''"},
+       "unknown option '--settings-files=x'" + see_help},
+      {{"--HELP"}, A::kUsageError, "", "unknown option '--HELP'" + see_help},
+      {{"-display", ":1"},
+       A::kUsageError,
+       "",
+       "unknown option '-display'" + see_help},
+      {{"-"}, A::kUsageError, "", "unknown option '-'" + see_help},
+      {{"QLM.ini"},
+       A::kUsageError,
+       "",
+       "unknown command 'QLM.ini'; accepted: show, set, bind, reset" +
+           see_help},
+      {{""},
+       A::kUsageError,
+       "",
+       "unknown command ''; accepted: show, set, bind, reset" + see_help},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -84,6 +108,11 @@ TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
   }
 }
 
+#ifndef _WIN32
+// Where the settings file is looked for on Linux: in a made-up home's Wine
+// prefixes.
+using settings_test::FakeHome;
+
 // Runs DecideStart on `arguments` after a program name.
 StartDecision Decide(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "/usr/bin/quillmoor-launcher");
@@ -94,10 +123,7 @@ TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
   FakeHome home;
   const std::string folder = home.MakeFolder(home.root() + "/mine");
   const std::string named = folder + "/QLM.ini";
-  const std::string usage =
-      "Usage: quillmoor-launcher [--settings-file FILE | "
-      "--list-settings-files | --help | --version]\n"
-      "Try 'quillmoor-launcher --help' for more.\n";
+  const std::string see_help = "; see 'quillmoor-launcher --help'\n";
   struct Case {
     std::vector<const char*> arguments;
     std::optional<int> exit_status;
@@ -115,12 +141,12 @@ TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
        2,
        "",
        "",
-       "quillmoor-launcher: unknown option '--bogus'\n" + usage},
+       "quillmoor-launcher: unknown option '--bogus'" + see_help},
       {{"--settings-file"},
        2,
        "",
        "",
-       "quillmoor-launcher: option '--settings-file' needs a file\n" + usage},
+       "quillmoor-launcher: option '--settings-file' needs a file\n"},
       {{"--settings-file", "/nowhere/at/all/QLM.ini"},
        1,
        "",
@@ -144,9 +170,13 @@ TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
 
   const StartDecision help = Decide({"--help"});
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_THAT(help.out, StartsWith("Usage: quillmoor-launcher [OPTION]\n"));
-  for (const char* option : {"--settings-file FILE", "--list-settings-files",
-                             "--help", "--version", "Steam", "~/.wine"}) {
+  EXPECT_THAT(help.out,
+              StartsWith("Usage: quillmoor-launcher [--settings-file FILE]\n"));
+  for (const char* option :
+       {"--settings-file FILE", "--list-settings-files", "--help", "--version",
+        "--dry-run", "show --json", "set video-mode", "set fullscreen",
+        "set pause-in-background", "set language", "bind keyboard",
+        "bind controller", "reset keyboard|controller"}) {
     EXPECT_THAT(help.out, HasSubstr(option));
   }
   EXPECT_EQ(help.err, "");
@@ -241,6 +271,8 @@ TEST_F(ListSettingsFilesTest, ListsOnlyThePlaceTheEnvironmentNames) {
                         "No settings file found. + the file the first \"Save "
                         "options\" creates\n");
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace qlm
