@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_test_support.h"
+
 #ifndef _WIN32
 #include "platform/wine_prefixes/fake_home_test_support.h"
 #endif
@@ -107,6 +109,28 @@ TEST(CommandLineTest, AcceptsTheWindowsFormsAndTheLoneOptions) {
     EXPECT_EQ(command.error, c.error);
   }
 }
+
+#ifdef QLM_README_FILE
+// The commands and examples of --help stand in the README as they are.
+TEST(CommandLineTest, HelpListsTheCommandsAndExamplesOfTheReadme) {
+  const std::string readme = settings_test::ReadWholeFile(QLM_README_FILE);
+  const std::string help(HelpText());
+  const std::size_t begin = help.find("Commands (");
+  const std::size_t end = help.find("\n\nOptions:");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string block = help.substr(begin, end - begin + 1);
+  EXPECT_THAT(readme, HasSubstr("```\n" + block + "```\n"));
+  // An example of every command.
+  const std::string examples = block.substr(block.find("Examples:"));
+  for (const char* verb :
+       {" show\n", " show --json", " set video-mode ", " set fullscreen ",
+        " set pause-in-background ", " set language ", " bind keyboard ",
+        " bind controller ", " reset "}) {
+    EXPECT_THAT(examples, HasSubstr(verb)) << "no example of" << verb;
+  }
+}
+#endif
 
 #ifndef _WIN32
 // Where the settings file is looked for on Linux: in a made-up home's Wine
