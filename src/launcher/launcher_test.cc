@@ -23,8 +23,8 @@
 
 #include "launcher/fake_launcher_view.h"
 #include "settings/binding_slots.h"
-#include "settings/portable_test_support.h"
 #include "settings/settings_test_support.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm {
 namespace {
