@@ -180,6 +180,18 @@ TEST_F(SettingsCommandsProcessTest, AnswersWithItsOutputAndExitStatuses) {
   EXPECT_THAT(dry.out, HasSubstr("Fullscreen = 0\r\n"));
   EXPECT_EQ(ReadWholeFile(File1()), "[Video]\r\nFullscreen=1\r\n");
 
+  // The text of a UTF-16 file comes out whole, NUL bytes and all.
+  const std::string unicode = JoinPath(root(), "unicode.ini");
+  WriteWholeFile(unicode, std::string("\xFF\xFE[\0V\0]\0\r\0\n\0", 12));
+  const ProgramRun dry_unicode = Launch(
+      {"--settings-file", unicode, "--dry-run", "set", "fullscreen", "on"});
+  EXPECT_EQ(dry_unicode.exit_status, 0) << dry_unicode.err;
+  EXPECT_EQ(Launch({"--settings-file", unicode, "set", "fullscreen", "on"})
+                .exit_status,
+            0);
+  EXPECT_EQ(dry_unicode.out, ReadWholeFile(unicode));
+  EXPECT_GT(dry_unicode.out.size(), 200u);
+
   const ProgramRun wrong = Launch({"set", "fullscreen", "perhaps"});
   EXPECT_EQ(wrong.exit_status, 2);
   EXPECT_EQ(wrong.err,
