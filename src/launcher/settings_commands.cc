@@ -178,16 +178,14 @@ ChangeReading ReadSet(std::span<const std::string_view> arguments) {
     change.value = mode->text;
   } else if (SameIgnoringCase(name, "fullscreen") ||
              SameIgnoringCase(name, "pause-in-background")) {
+    const bool fullscreen = SameIgnoringCase(name, "fullscreen");
     const std::optional<bool> on = OnOff(value);
     if (!on) {
-      return Wrong("'" +
-                   std::string(AsciiLower(name[0]) == 'f'
-                                   ? "fullscreen"
-                                   : "pause-in-background") +
-                   "' takes on or off, not " + Quoted(value));
+      return Wrong(Quoted(fullscreen ? "fullscreen" : "pause-in-background") +
+                   " takes on or off, not " + Quoted(value));
     }
-    change.kind = AsciiLower(name[0]) == 'f' ? ChangeKind::kFullscreen
-                                             : ChangeKind::kPauseInBackground;
+    change.kind =
+        fullscreen ? ChangeKind::kFullscreen : ChangeKind::kPauseInBackground;
     change.on = *on;
   } else if (SameIgnoringCase(name, "language")) {
     const Language* language = FindLanguage(value);

@@ -106,8 +106,16 @@ int Answer(const qlm::StartDecision& start, const std::string& title) {
       start.out.empty() ? nullptr : OutputHandle(STD_OUTPUT_HANDLE);
   if ((!start.err.empty() && !Usable(err)) ||
       (!start.out.empty() && !Usable(out))) {
-    // Started from the desktop or a shortcut: nowhere to write.
-    const std::string& text = start.err.empty() ? start.out : start.err;
+    // Started from the desktop or a shortcut: nowhere to write. An error
+    // reads as the window's error boxes do, without the program's name.
+    std::string text = start.out;
+    if (!start.err.empty()) {
+      std::string_view error = start.err;
+      const std::string prefix = std::string(qlm::kProgramName) + ": ";
+      if (error.starts_with(prefix)) error.remove_prefix(prefix.size());
+      while (error.ends_with('\n')) error.remove_suffix(1);
+      text = qlm::WithFullStop(error);
+    }
     MessageBoxW(nullptr, qlm::Widen(text).c_str(), qlm::Widen(title).c_str(),
                 MB_OK | (status == 0 ? MB_ICONINFORMATION : MB_ICONERROR));
     return status;
