@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <exception>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "keys/key_code_display_name.h"
 #include "keys/key_names.h"
@@ -74,10 +76,9 @@ ChangeReading Read(SettingsChange change, std::size_t used) {
 
 constexpr std::string_view kSettingNames[] = {
     "video-mode", "fullscreen", "pause-in-background", "language"};
-constexpr std::string_view kColumnNames[] = {"keyboard", "controller"};
 
-// The list's text of the video mode `text` names: the list's text itself or
-// WIDTHxHEIGHT, in any letter case.
+// The video mode `text` names: by the list's text or as WIDTHxHEIGHT, in
+// any letter case.
 const VideoMode* FindVideoModeByName(std::string_view text) {
   for (const VideoMode& mode : kVideoModes) {
     const std::string size =
