@@ -139,6 +139,34 @@ std::optional<KeyboardBinding> FindKey(std::string_view text) {
   return std::nullopt;
 }
 
+// Whether `a` becomes `b` by one character added, removed or changed, in
+// any letter case: the slip a player most likely made.
+bool OneSlipApart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t front = 0;
+  while (front < a.size() && AsciiLower(a[front]) == AsciiLower(b[front])) {
+    ++front;
+  }
+  const std::size_t skip = a.size() == b.size() ? 1 : 0;
+  return SameIgnoringCase(a.substr(std::min(front + skip, a.size())),
+                          b.substr(std::min(front + 1, b.size())));
+}
+
+// " (did you mean "X"?)" for the key names one slip away from `text`. A
+// text shorter than four characters is one slip away from too many names.
+std::string KeySuggestion(std::string_view text) {
+  if (text.size() < 4) return "";
+  std::string names;
+  for (const KeyNameRow& row : KeyNameTable()) {
+    if (OneSlipApart(text, row.name) &&
+        names.find("\"" + std::string(row.name) + "\"") == std::string::npos) {
+      names += (names.empty() ? "\"" : " or \"") + std::string(row.name) + "\"";
+    }
+  }
+  return names.empty() ? "" : " (did you mean " + names + "?)";
+}
+
 std::string KeyNameList() {
   std::vector<std::string_view> names;
   for (const KeyNameRow& row : KeyNameTable()) {
@@ -236,7 +264,7 @@ ChangeReading ReadBind(std::span<const std::string_view> arguments) {
   if (keyboard) {
     std::optional<KeyboardBinding> key = FindKey(binding);
     if (!key) {
-      return Wrong("unknown key " + Quoted(binding) +
+      return Wrong("unknown key " + Quoted(binding) + KeySuggestion(binding) +
                    "; accepted: a keycode or one of " + KeyNameList());
     }
     change.kind = ChangeKind::kKey;

@@ -139,8 +139,14 @@ TEST(ReadChangeTest, NamesTheProblemAndTheAcceptedWordsInOneLine) {
        "unknown action 'Jump'; accepted: Left, Right, Up, Down, Select, "
        "Cancel, Menu, Chat, Zoom, Map, Pause"},
       {{"bind", "keyboard", "Left", "Backspace"},
-       "unknown key 'Backspace'; accepted: a keycode or one of \"Backpace\", "
-       "\"Tab\", \"Enter\""},
+       "unknown key 'Backspace' (did you mean \"Backpace\"?); accepted: a "
+       "keycode or one of \"Backpace\", \"Tab\", \"Enter\""},
+      {{"bind", "keyboard", "Left", "num5"},
+       "unknown key 'num5' (did you mean \"Num 5\"?); accepted: "},
+      {{"bind", "keyboard", "Left", "pagedown"},
+       "unknown key 'pagedown' (did you mean \"Page Down\"?); "},
+      {{"bind", "keyboard", "Left", "F25"}, "unknown key 'F25'; "},
+      {{"bind", "keyboard", "Left", "Escape"}, "unknown key 'Escape'; "},
       // Codes the window cannot show, and numbers in other forms.
       {{"bind", "keyboard", "Left", "1073741900"}, "unknown key '1073741900'"},
       {{"bind", "keyboard", "Left", "013"}, "unknown key '013'"},
