@@ -12,7 +12,6 @@
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
 #include "settings/languages.h"
-#include "settings/reset_defaults.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_saver.h"
 #include "settings/video_modes.h"
@@ -153,10 +152,11 @@ void Launcher::OnResetKeyboard() {
 }
 
 void Launcher::ResetKeyboard() {
+  WindowValues values = ReadControls();
+  ResetKeyboardValues(values);
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const KeyboardBinding binding = DefaultKeyboardBinding(slot);
-    view_.SetKeyName(slot, binding.name);
-    view_.SetKeycode(slot, binding.keycode);
+    view_.SetKeyName(slot, values.key_names[slot]);
+    view_.SetKeycode(slot, values.settings.keycodes[slot]);
   }
 }
 
@@ -168,8 +168,10 @@ void Launcher::OnResetController() {
 }
 
 void Launcher::ResetController() {
+  WindowValues values = ReadControls();
+  ResetControllerValues(values);
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    view_.SetButtonNumber(slot, DefaultControllerButton(slot));
+    view_.SetButtonNumber(slot, values.settings.buttons[slot]);
   }
 }
 

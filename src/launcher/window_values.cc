@@ -1,10 +1,41 @@
 #include "launcher/window_values.h"
 
+#include <utility>
+
 #include "keys/key_code_display_name.h"
+#include "launcher/window_layout.h"
 #include "settings/languages.h"
+#include "settings/reset_defaults.h"
 #include "settings/video_modes.h"
 
 namespace qlm {
+
+WindowValues DesignWindowValues() {
+  WindowValues values;
+  values.settings.video_mode = PlaceOf(Control::kVideoModeList).text;
+  values.settings.language = PlaceOf(Control::kLanguageList).text;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    values.settings.keycodes[slot] = DesignTextOf(SlotControl::kKeycode, slot);
+    values.settings.buttons[slot] =
+        DesignTextOf(SlotControl::kButtonNumber, slot);
+    values.key_names[slot] = DesignTextOf(SlotControl::kKeyName, slot);
+  }
+  return values;
+}
+
+void ResetKeyboardValues(WindowValues& values) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    KeyboardBinding binding = DefaultKeyboardBinding(slot);
+    values.key_names[slot] = std::move(binding.name);
+    values.settings.keycodes[slot] = std::move(binding.keycode);
+  }
+}
+
+void ResetControllerValues(WindowValues& values) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    values.settings.buttons[slot] = DefaultControllerButton(slot);
+  }
+}
 
 void ApplyStoredSettings(const StoredSettings& stored, WindowValues& values) {
   SettingsValues& settings = values.settings;

@@ -17,6 +17,16 @@ struct WindowValues {
   std::array<std::string, kSlotCount> key_names;  // shown beside each key
 };
 
+// The values of the window as it is built, before anything is loaded: the
+// lists' and boxes' design states, each slot's design keycode and "..." for
+// the labels.
+WindowValues DesignWindowValues();
+
+// What "Reset keyboard to default" and "Reset controller to default" put in
+// every slot of their column; nothing else changes.
+void ResetKeyboardValues(WindowValues& values);
+void ResetControllerValues(WindowValues& values);
+
 // Puts what the settings file holds over `values`: a value the file lacks
 // keeps what the window showed, and every key name follows its keycode.
 void ApplyStoredSettings(const StoredSettings& stored, WindowValues& values);

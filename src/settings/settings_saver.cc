@@ -167,10 +167,35 @@ std::string ApplySave(std::string_view old_text, const SettingsValues& values) {
 void SaveSettings(const SettingsValues& values, SettingsLocation& location) {
   // Only the first save of a run that started without a file chooses the
   // file; later saves write into it and never create it afresh.
-  const std::string path =
-      location.path.empty() ? FileForFirstSave() : location.path;
+  const std::string path = SaveTarget(location);
   SaveTo(path, values);
   location.path = path;
+}
+
+std::string SaveTarget(const SettingsLocation& location) {
+  return location.path.empty() ? FileForFirstSave() : location.path;
+}
+
+std::string PreviewSave(const SettingsValues& values,
+                        const SettingsLocation& location) {
+  const std::string path = FollowLinks(SaveTarget(location));
+  std::string old_text;
+  const files::FileStatus status = files::StatusOf(path);
+  if (!status.error) {
+    files::OpenFile file;
+    std::error_code error = file.OpenToRead(path);
+    std::string piece(std::size_t{1} << 16, '\0');
+    while (!error) {
+      std::size_t got = 0;
+      error = file.Read(piece.data(), piece.size(), got);
+      if (error || got == 0) break;
+      old_text.append(piece, 0, got);
+    }
+    if (error) throw FileError("Cannot open file " + path);
+  } else if (status.error != std::errc::no_such_file_or_directory) {
+    throw FileError("Cannot open file " + path + ": " + status.error.message());
+  }
+  return ApplySave(old_text, values);
 }
 
 }  // namespace qlm

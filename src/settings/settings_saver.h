@@ -32,6 +32,17 @@ std::string ApplySave(std::string_view old_text, const SettingsValues& values);
 // replaced atomically or left untouched. Throws FileError on any failure.
 void SaveSettings(const SettingsValues& values, SettingsLocation& location);
 
+// The file a save to `location` writes: its path, or in a run that started
+// without a file, the one a first save creates. Throws FileError when a
+// first save finds neither folder.
+std::string SaveTarget(const SettingsLocation& location);
+
+// The bytes a save of `values` to `location` would write, reading the file
+// as it stands and changing nothing. Throws FileError as SaveTarget does,
+// or "Cannot open file <path>" when the file is there but cannot be read.
+std::string PreviewSave(const SettingsValues& values,
+                        const SettingsLocation& location);
+
 }  // namespace qlm
 
 #endif  // QLM_SETTINGS_SETTINGS_SAVER_H_

@@ -81,19 +81,4 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view command_line) {
   return arguments;
 }
 
-std::wstring SettingsFileOption(const std::vector<std::wstring>& arguments) {
-  constexpr std::wstring_view kOption = L"--settings-file";
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::wstring_view argument = arguments[i];
-    if (argument == kOption && i + 1 < arguments.size()) {
-      return arguments[i + 1];
-    }
-    if (argument.starts_with(kOption) && argument.size() > kOption.size() &&
-        argument[kOption.size()] == L'=') {
-      return std::wstring(argument.substr(kOption.size() + 1));
-    }
-  }
-  return {};
-}
-
 }  // namespace qlm

@@ -24,11 +24,6 @@ namespace qlm {
 // An empty command line has no arguments at all.
 std::vector<std::wstring> SplitCommandLine(std::wstring_view command_line);
 
-// The file that --settings-file FILE or --settings-file=FILE names among
-// `arguments` (the program's name first, which is never an option), the
-// first one given; empty without the option.
-std::wstring SettingsFileOption(const std::vector<std::wstring>& arguments);
-
 }  // namespace qlm
 
 #endif  // QLM_WIN32_COMMAND_LINE_H_

@@ -105,24 +105,5 @@ TEST(SplitCommandLineTest, SplitsTheProgramsOwnCommandLineAsTheSystemDoes) {
             SystemSplit(GetCommandLineW()));
 }
 
-TEST(SettingsFileOptionTest, TakesTheNextArgumentOrTheValueAfterTheSign) {
-  EXPECT_EQ(SettingsFileOption({L"l", L"--settings-file", L"C:\\a b.ini"}),
-            L"C:\\a b.ini");
-  EXPECT_EQ(SettingsFileOption({L"l", L"-v", L"--settings-file=C:\\x.ini"}),
-            L"C:\\x.ini");
-  // The first one given counts.
-  EXPECT_EQ(SettingsFileOption(
-                {L"l", L"--settings-file=one", L"--settings-file", L"two"}),
-            L"one");
-}
-
-TEST(SettingsFileOptionTest, IsEmptyWithoutTheOption) {
-  EXPECT_EQ(SettingsFileOption({}), L"");
-  EXPECT_EQ(SettingsFileOption({L"--settings-file=program-name"}), L"");
-  EXPECT_EQ(SettingsFileOption({L"l", L"--settings-file"}), L"");
-  EXPECT_EQ(SettingsFileOption({L"l", L"--settings-files=x"}), L"");
-  EXPECT_EQ(SettingsFileOption({L"l", L"--settings-file="}), L"");
-}
-
 }  // namespace
 }  // namespace qlm

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "launcher/command_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_test_support.h"
+
+#ifndef _WIN32
 #include "platform/wine_prefixes/fake_home_test_support.h"
+#endif
 
 namespace qlm {
 namespace {
 
 namespace fs = std::filesystem;
-using settings_test::FakeHome;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
+TEST(CommandLineTest, AcceptsTheWindowsFormsAndTheLoneOptions) {
+  const std::string see_help = "; see 'quillmoor-launcher --help'";
   struct Case {
     std::vector<std::string_view> arguments;
     CommandAction action;
@@ -51,7 +55,16 @@ TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
       {{"--settings-file", "a", "b"},
        A::kUsageError,
        "",
-       "unexpected argument 'b'"},
+       "unknown command 'b'; accepted: show, set, bind, reset; see "
+       "'quillmoor-launcher --help'"},
+      {{"--settings-file", "a", "--settings-file=b"},
+       A::kUsageError,
+       "",
+       "option '--settings-file' is given twice"},
+      {{"--settings-file", "a", "--help"},
+       A::kUsageError,
+       "",
+       "option '--help' stands alone, without other arguments"},
       {{"--help", "--version"},
        A::kUsageError,
        "",
@@ -60,16 +73,29 @@ TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
        A::kUsageError,
        "",
        "unexpected argument 'x'"},
-      {{"--settings"}, A::kUsageError, "", "unknown option '--settings'"},
+      {{"--settings"},
+       A::kUsageError,
+       "",
+       "unknown option '--settings'" + see_help},
       {{"--settings-files=x"},
        A::kUsageError,
        "",
-       "unknown option '--settings-files=x'"},
-      {{"--HELP"}, A::kUsageError, "", "unknown option '--HELP'"},
-      {{"-display", ":1"}, A::kUsageError, "", "unknown option '-display'"},
-      {{"-"}, A::kUsageError, "", "unknown option '-'"},
-      {{"QLM.ini"}, A::kUsageError, "", "unexpected argument 'QLM.ini'"},
-      {{""}, A::kUsageError, "", "unexpected argument ''"},
+       "unknown option '--settings-files=x'" + see_help},
+      {{"--HELP"}, A::kUsageError, "", "unknown option '--HELP'" + see_help},
+      {{"-display", ":1"},
+       A::kUsageError,
+       "",
+       "unknown option '-display'" + see_help},
+      {{"-"}, A::kUsageError, "", "unknown option '-'" + see_help},
+      {{"QLM.ini"},
+       A::kUsageError,
+       "",
+       "unknown command 'QLM.ini'; accepted: show, set, bind, reset" +
+           see_help},
+      {{""},
+       A::kUsageError,
+       "",
+       "unknown command ''; accepted: show, set, bind, reset" + see_help},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -84,6 +110,33 @@ TEST(CommandLineTest, AcceptsOneFormAndNothingElse) {
   }
 }
 
+#ifdef QLM_README_FILE
+// The commands and examples of --help stand in the README as they are.
+TEST(CommandLineTest, HelpListsTheCommandsAndExamplesOfTheReadme) {
+  const std::string readme = settings_test::ReadWholeFile(QLM_README_FILE);
+  const std::string help(HelpText());
+  const std::size_t begin = help.find("Commands (");
+  const std::size_t end = help.find("\n\nOptions:");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  const std::string block = help.substr(begin, end - begin + 1);
+  EXPECT_THAT(readme, HasSubstr("```\n" + block + "```\n"));
+  // An example of every command.
+  const std::string examples = block.substr(block.find("Examples:"));
+  for (const char* verb :
+       {" show\n", " show --json", " set video-mode ", " set fullscreen ",
+        " set pause-in-background ", " set language ", " bind keyboard ",
+        " bind controller ", " reset "}) {
+    EXPECT_THAT(examples, HasSubstr(verb)) << "no example of" << verb;
+  }
+}
+#endif
+
+#ifndef _WIN32
+// Where the settings file is looked for on Linux: in a made-up home's Wine
+// prefixes.
+using settings_test::FakeHome;
+
 // Runs DecideStart on `arguments` after a program name.
 StartDecision Decide(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "/usr/bin/quillmoor-launcher");
@@ -94,10 +147,7 @@ TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
   FakeHome home;
   const std::string folder = home.MakeFolder(home.root() + "/mine");
   const std::string named = folder + "/QLM.ini";
-  const std::string usage =
-      "Usage: quillmoor-launcher [--settings-file FILE | "
-      "--list-settings-files | --help | --version]\n"
-      "Try 'quillmoor-launcher --help' for more.\n";
+  const std::string see_help = "; see 'quillmoor-launcher --help'\n";
   struct Case {
     std::vector<const char*> arguments;
     std::optional<int> exit_status;
@@ -115,12 +165,12 @@ TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
        2,
        "",
        "",
-       "quillmoor-launcher: unknown option '--bogus'\n" + usage},
+       "quillmoor-launcher: unknown option '--bogus'" + see_help},
       {{"--settings-file"},
        2,
        "",
        "",
-       "quillmoor-launcher: option '--settings-file' needs a file\n" + usage},
+       "quillmoor-launcher: option '--settings-file' needs a file\n"},
       {{"--settings-file", "/nowhere/at/all/QLM.ini"},
        1,
        "",
@@ -144,9 +194,13 @@ TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
 
   const StartDecision help = Decide({"--help"});
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_THAT(help.out, StartsWith("Usage: quillmoor-launcher [OPTION]\n"));
-  for (const char* option : {"--settings-file FILE", "--list-settings-files",
-                             "--help", "--version", "Steam", "~/.wine"}) {
+  EXPECT_THAT(help.out,
+              StartsWith("Usage: quillmoor-launcher [--settings-file FILE]\n"));
+  for (const char* option :
+       {"--settings-file FILE", "--list-settings-files", "--help", "--version",
+        "--dry-run", "show --json", "set video-mode", "set fullscreen",
+        "set pause-in-background", "set language", "bind keyboard",
+        "bind controller", "reset keyboard|controller"}) {
     EXPECT_THAT(help.out, HasSubstr(option));
   }
   EXPECT_EQ(help.err, "");
@@ -241,6 +295,8 @@ TEST_F(ListSettingsFilesTest, ListsOnlyThePlaceTheEnvironmentNames) {
                         "No settings file found. + the file the first \"Save "
                         "options\" creates\n");
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace qlm

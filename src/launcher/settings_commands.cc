@@ -1,0 +1,562 @@
+#include "launcher/settings_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "keys/key_code_display_name.h"
+#include "keys/key_names.h"
+#include "launcher/binding_clashes.h"
+#include "settings/binding_slots.h"
+#include "settings/file_error.h"
+#include "settings/languages.h"
+#include "settings/reset_defaults.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_saver.h"
+#include "settings/video_modes.h"
+
+namespace qlm {
+namespace {
+
+char AsciiLower(char character) {
+  return character >= 'A' && character <= 'Z'
+             ? static_cast<char>(character - 'A' + 'a')
+             : character;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiLower(x) == AsciiLower(y);
+         });
+}
+
+// A number written only with digits, without a leading zero, that fits
+// `limit`; nothing otherwise.
+std::optional<unsigned long long> PlainNumber(std::string_view text,
+                                              unsigned long long limit) {
+  if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) {
+    return std::nullopt;
+  }
+  unsigned long long number = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + static_cast<unsigned>(digit - '0');
+  }
+  if (number > limit) return std::nullopt;
+  return number;
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// "a, b, c" of the texts `name` gives for each of `items`.
+template <typename Items, typename Name>
+std::string Listed(const Items& items, Name name) {
+  std::string list;
+  for (const auto& item : items) {
+    if (!list.empty()) list += ", ";
+    list += name(item);
+  }
+  return list;
+}
+
+ChangeReading Wrong(std::string error) {
+  return ChangeReading{std::nullopt, 0, std::move(error)};
+}
+
+ChangeReading Read(SettingsChange change, std::size_t used) {
+  return ChangeReading{std::move(change), used, {}};
+}
+
+constexpr std::string_view kSettingNames[] = {
+    "video-mode", "fullscreen", "pause-in-background", "language"};
+
+// The video mode `text` names: by the list's text or as WIDTHxHEIGHT, in
+// any letter case.
+const VideoMode* FindVideoModeByName(std::string_view text) {
+  for (const VideoMode& mode : kVideoModes) {
+    const std::string size =
+        std::string(mode.width) + "x" + std::string(mode.height);
+    if (SameIgnoringCase(text, mode.text) || SameIgnoringCase(text, size)) {
+      return &mode;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<bool> OnOff(std::string_view text) {
+  for (const std::string_view on : {"on", "1", "true", "yes"}) {
+    if (SameIgnoringCase(text, on)) return true;
+  }
+  for (const std::string_view off : {"off", "0", "false", "no"}) {
+    if (SameIgnoringCase(text, off)) return false;
+  }
+  return std::nullopt;
+}
+
+const Language* FindLanguage(std::string_view text) {
+  for (const Language& language : kLanguages) {
+    if (SameIgnoringCase(text, language.name) ||
+        text == std::string_view(&language.index, 1)) {
+      return &language;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<int> FindSlot(std::string_view text) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (SameIgnoringCase(text, kBindingSlots[slot].settings_key) ||
+        SameIgnoringCase(text, kBindingSlots[slot].caption)) {
+      return slot;
+    }
+  }
+  return std::nullopt;
+}
+
+// The keycode and shown name that `text` binds: a name of the key name
+// table (exact first, then in any letter case; the table's own spelling is
+// shown), or the keycode of a key the window can show. A lone digit is a
+// name (the digit's key), as the table has those names.
+std::optional<KeyboardBinding> FindKey(std::string_view text) {
+  std::string keycode = KeyNameToCode(text);
+  if (!keycode.empty()) return KeyboardBinding{std::string(text), keycode};
+  for (const KeyNameRow& row : KeyNameTable()) {
+    if (SameIgnoringCase(text, row.name)) {
+      return KeyboardBinding{std::string(row.name), KeyNameToCode(row.name)};
+    }
+  }
+  if (PlainNumber(text, 0xFFFFFFFFull)) {
+    std::string name = KeyCodeDisplayName(text);
+    if (!name.empty()) return KeyboardBinding{name, std::string(text)};
+  }
+  return std::nullopt;
+}
+
+// Whether `a` becomes `b` by one character added, removed or changed, in
+// any letter case: the slip a player most likely made.
+bool OneSlipApart(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t front = 0;
+  while (front < a.size() && AsciiLower(a[front]) == AsciiLower(b[front])) {
+    ++front;
+  }
+  const std::size_t skip = a.size() == b.size() ? 1 : 0;
+  return SameIgnoringCase(a.substr(std::min(front + skip, a.size())),
+                          b.substr(std::min(front + 1, b.size())));
+}
+
+// " (did you mean "X"?)" for the key names one slip away from `text`. A
+// text shorter than four characters is one slip away from too many names.
+std::string KeySuggestion(std::string_view text) {
+  if (text.size() < 4) return "";
+  std::string names;
+  for (const KeyNameRow& row : KeyNameTable()) {
+    if (OneSlipApart(text, row.name) &&
+        names.find("\"" + std::string(row.name) + "\"") == std::string::npos) {
+      names += (names.empty() ? "\"" : " or \"") + std::string(row.name) + "\"";
+    }
+  }
+  return names.empty() ? "" : " (did you mean " + names + "?)";
+}
+
+std::string KeyNameList() {
+  std::vector<std::string_view> names;
+  for (const KeyNameRow& row : KeyNameTable()) {
+    if (std::find(names.begin(), names.end(), row.name) == names.end()) {
+      names.push_back(row.name);
+    }
+  }
+  return Listed(names, [](std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+  });
+}
+
+std::string ActionList() {
+  return Listed(kBindingSlots, [](const BindingSlot& slot) {
+    return std::string(slot.settings_key);
+  });
+}
+
+ChangeReading ReadSet(std::span<const std::string_view> arguments) {
+  if (arguments.size() < 3) {
+    return Wrong(
+        "'set' needs a setting and a value (set NAME VALUE); settings: " +
+        Listed(kSettingNames,
+               [](std::string_view n) { return std::string(n); }));
+  }
+  const std::string_view name = arguments[1];
+  const std::string_view value = arguments[2];
+  SettingsChange change;
+  if (SameIgnoringCase(name, "video-mode")) {
+    const VideoMode* mode = FindVideoModeByName(value);
+    if (mode == nullptr) {
+      return Wrong("unknown video mode " + Quoted(value) +
+                   "; accepted: " + Listed(kVideoModes, [](const VideoMode& m) {
+                     return std::string(m.width) + "x" + std::string(m.height);
+                   }));
+    }
+    change.kind = ChangeKind::kVideoMode;
+    change.value = mode->text;
+  } else if (SameIgnoringCase(name, "fullscreen") ||
+             SameIgnoringCase(name, "pause-in-background")) {
+    const bool fullscreen = SameIgnoringCase(name, "fullscreen");
+    const std::optional<bool> on = OnOff(value);
+    if (!on) {
+      return Wrong(Quoted(fullscreen ? "fullscreen" : "pause-in-background") +
+                   " takes on or off, not " + Quoted(value));
+    }
+    change.kind =
+        fullscreen ? ChangeKind::kFullscreen : ChangeKind::kPauseInBackground;
+    change.on = *on;
+  } else if (SameIgnoringCase(name, "language")) {
+    const Language* language = FindLanguage(value);
+    if (language == nullptr) {
+      return Wrong("unknown language " + Quoted(value) +
+                   "; accepted: " + Listed(kLanguages, [](const Language& l) {
+                     return std::string(l.name) + " (" + l.index + ")";
+                   }));
+    }
+    change.kind = ChangeKind::kLanguage;
+    change.value = language->name;
+  } else {
+    return Wrong("unknown setting " + Quoted(name) +
+                 "; accepted: " + Listed(kSettingNames, [](std::string_view n) {
+                   return std::string(n);
+                 }));
+  }
+  return Read(std::move(change), 3);
+}
+
+ChangeReading ReadBind(std::span<const std::string_view> arguments) {
+  if (arguments.size() < 2) {
+    return Wrong(
+        "'bind' needs keyboard or controller, an action and a key or button "
+        "(bind keyboard ACTION KEY, bind controller ACTION BUTTON)");
+  }
+  const std::string_view column = arguments[1];
+  const bool keyboard = SameIgnoringCase(column, "keyboard");
+  if (!keyboard && !SameIgnoringCase(column, "controller")) {
+    return Wrong("'bind' takes keyboard or controller, not " + Quoted(column));
+  }
+  if (arguments.size() < 4) {
+    return Wrong(keyboard
+                     ? "'bind keyboard' needs an action and a key (bind "
+                       "keyboard ACTION KEY)"
+                     : "'bind controller' needs an action and a button (bind "
+                       "controller ACTION BUTTON)");
+  }
+  const std::optional<int> slot = FindSlot(arguments[2]);
+  if (!slot) {
+    return Wrong("unknown action " + Quoted(arguments[2]) +
+                 "; accepted: " + ActionList());
+  }
+  const std::string_view binding = arguments[3];
+  SettingsChange change;
+  change.slot = *slot;
+  if (keyboard) {
+    std::optional<KeyboardBinding> key = FindKey(binding);
+    if (!key) {
+      return Wrong("unknown key " + Quoted(binding) + KeySuggestion(binding) +
+                   "; accepted: a keycode or one of " + KeyNameList());
+    }
+    change.kind = ChangeKind::kKey;
+    change.value = std::move(key->keycode);
+    change.key_name = std::move(key->name);
+  } else {
+    // A leading zero is taken ("07" is 7): a button is always a plain count.
+    std::string_view digits = binding;
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    const auto button = PlainNumber(digits, 20);
+    if (!button) {
+      return Wrong("controller button " + Quoted(binding) +
+                   " is not a number from 0 to 20");
+    }
+    change.kind = ChangeKind::kButton;
+    change.value = std::to_string(*button);
+  }
+  return Read(std::move(change), 4);
+}
+
+ChangeReading ReadReset(std::span<const std::string_view> arguments) {
+  if (arguments.size() < 2) {
+    return Wrong("'reset' needs keyboard or controller");
+  }
+  SettingsChange change;
+  if (SameIgnoringCase(arguments[1], "keyboard")) {
+    change.kind = ChangeKind::kResetKeyboard;
+  } else if (SameIgnoringCase(arguments[1], "controller")) {
+    change.kind = ChangeKind::kResetController;
+  } else {
+    return Wrong("'reset' takes keyboard or controller, not " +
+                 Quoted(arguments[1]));
+  }
+  return Read(std::move(change), 2);
+}
+
+// The actions whose binding in `bindings` equals that of `slot`.
+std::vector<std::string_view> SharedWith(
+    const std::array<std::string, kSlotCount>& bindings, int slot) {
+  std::vector<std::string_view> others;
+  if (!ClashingSlots(bindings)[slot]) return others;
+  for (int other = 0; other < kSlotCount; ++other) {
+    if (other != slot && bindings[other] == bindings[slot]) {
+      others.push_back(kBindingSlots[other].settings_key);
+    }
+  }
+  return others;
+}
+
+// The file the values come from and a save goes to, for the player; with
+// whether it exists.
+struct FileShown {
+  std::string path;  // empty: no file, and none a first save could create
+  bool exists = false;
+};
+
+FileShown ShownFile(const SettingsLocation& location) {
+  if (!location.missing) return {location.path, true};
+  try {
+    return {SaveTarget(location), false};
+  } catch (const FileError&) {
+    return {};
+  }
+}
+
+// `text` as a JSON string: quotes, backslashes and control characters
+// escaped, and each byte that is no part of valid UTF-8 as U+FFFD, so that
+// the output is valid JSON whatever the file holds.
+std::string JsonString(std::string_view text) {
+  std::string json = "\"";
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (byte == '"' || byte == '\\') {
+        json += '\\';
+        json += static_cast<char>(byte);
+      } else if (byte < 0x20 || byte == 0x7F) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+        json += escape;
+      } else {
+        json += static_cast<char>(byte);
+      }
+      ++at;
+      continue;
+    }
+    // The length a lead byte announces and the smallest code point it may
+    // carry, so that overlong forms and surrogates count as invalid.
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      length = 2, code = byte & 0x1F, least = 0x80;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      length = 3, code = byte & 0x0F, least = 0x800;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      length = 4, code = byte & 0x07, least = 0x10000;
+    }
+    bool valid = length != 0 && at + length <= text.size();
+    for (std::size_t i = 1; valid && i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    valid = valid && code >= least && code <= 0x10FFFF &&
+            !(code >= 0xD800 && code <= 0xDFFF);
+    if (valid) {
+      json.append(text.substr(at, length));
+      at += length;
+    } else {
+      json += "\\ufffd";
+      ++at;
+    }
+  }
+  return json + "\"";
+}
+
+}  // namespace
+
+bool IsShowVerb(std::string_view word) {
+  return SameIgnoringCase(word, "show");
+}
+
+bool IsChangeVerb(std::string_view word) {
+  return SameIgnoringCase(word, "set") || SameIgnoringCase(word, "bind") ||
+         SameIgnoringCase(word, "reset");
+}
+
+ChangeReading ReadChange(std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return Wrong("no change given");
+  if (SameIgnoringCase(arguments[0], "set")) return ReadSet(arguments);
+  if (SameIgnoringCase(arguments[0], "bind")) return ReadBind(arguments);
+  if (SameIgnoringCase(arguments[0], "reset")) return ReadReset(arguments);
+  return Wrong("unknown command " + Quoted(arguments[0]));
+}
+
+void ApplyChange(const SettingsChange& change, WindowValues& values) {
+  SettingsValues& settings = values.settings;
+  switch (change.kind) {
+    case ChangeKind::kVideoMode:
+      settings.video_mode = change.value;
+      break;
+    case ChangeKind::kFullscreen:
+      settings.fullscreen = change.on;
+      break;
+    case ChangeKind::kPauseInBackground:
+      settings.pause_in_bg = change.on;
+      break;
+    case ChangeKind::kLanguage:
+      settings.language = change.value;
+      break;
+    case ChangeKind::kKey:
+      settings.keycodes[change.slot] = change.value;
+      values.key_names[change.slot] = change.key_name;
+      break;
+    case ChangeKind::kButton:
+      settings.buttons[change.slot] = change.value;
+      break;
+    case ChangeKind::kResetKeyboard:
+      ResetKeyboardValues(values);
+      break;
+    case ChangeKind::kResetController:
+      ResetControllerValues(values);
+      break;
+  }
+}
+
+std::string ShowText(const WindowValues& values,
+                     const SettingsLocation& location) {
+  const SettingsValues& settings = values.settings;
+  const FileShown file = ShownFile(location);
+  std::string text = "file: ";
+  if (file.exists) {
+    text += file.path;
+  } else if (!file.path.empty()) {
+    text += file.path +
+            " (not there yet: these are the defaults, and the "
+            "first save creates it)";
+  } else {
+    text +=
+        "none (no settings file, and no folder for a first save to "
+        "create one in: these are the defaults)";
+  }
+  text += "\nvideo-mode: " + settings.video_mode;
+  text += std::string("\nfullscreen: ") + (settings.fullscreen ? "on" : "off");
+  text += std::string("\npause-in-background: ") +
+          (settings.pause_in_bg ? "on" : "off");
+  text += "\nlanguage: " + settings.language + "\n";
+  auto shared = [](const std::vector<std::string_view>& others) {
+    if (others.empty()) return std::string();
+    std::string note = ", shared with ";
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      if (i > 0) note += " and ";
+      note += others[i];
+    }
+    return note;
+  };
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string& keycode = settings.keycodes[slot];
+    text += "keyboard " + std::string(kBindingSlots[slot].settings_key) + ": ";
+    if (keycode.empty()) {
+      text += "none";
+    } else {
+      const std::string& name = values.key_names[slot];
+      text += (name.empty() ? "unnamed key" : name) + " (" + keycode + ")";
+      text += shared(SharedWith(settings.keycodes, slot));
+    }
+    text += "\n";
+  }
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string& button = settings.buttons[slot];
+    text += "controller " + std::string(kBindingSlots[slot].settings_key) +
+            ": " + (button.empty() ? "none" : button);
+    text += shared(SharedWith(settings.buttons, slot)) + "\n";
+  }
+  return text;
+}
+
+std::string ShowJson(const WindowValues& values,
+                     const SettingsLocation& location) {
+  const SettingsValues& settings = values.settings;
+  const FileShown file = ShownFile(location);
+  auto boolean = [](bool on) { return on ? "true" : "false"; };
+  std::string json = "{\n  \"file\": ";
+  json += file.path.empty() ? "null" : JsonString(file.path);
+  json += ",\n  \"file_exists\": ";
+  json += boolean(file.exists);
+  json += ",\n  \"video_mode\": " + JsonString(settings.video_mode);
+  json += ",\n  \"fullscreen\": ";
+  json += boolean(settings.fullscreen);
+  json += ",\n  \"pause_in_background\": ";
+  json += boolean(settings.pause_in_bg);
+  json += ",\n  \"language\": " + JsonString(settings.language);
+  const auto keyboard_shared = ClashingSlots(settings.keycodes);
+  json += ",\n  \"keyboard\": {";
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    json += slot == 0 ? "\n" : ",\n";
+    json += "    " + JsonString(kBindingSlots[slot].settings_key) +
+            ": {\"key\": " + JsonString(values.key_names[slot]) +
+            ", \"keycode\": " + JsonString(settings.keycodes[slot]) +
+            ", \"shared\": " + boolean(keyboard_shared[slot]) + "}";
+  }
+  const auto controller_shared = ClashingSlots(settings.buttons);
+  json += "\n  },\n  \"controller\": {";
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    json += slot == 0 ? "\n" : ",\n";
+    json += "    " + JsonString(kBindingSlots[slot].settings_key) +
+            ": {\"button\": " + JsonString(settings.buttons[slot]) +
+            ", \"shared\": " + boolean(controller_shared[slot]) + "}";
+  }
+  json += "\n  }\n}\n";
+  return json;
+}
+
+CommandOutcome RunSettingsCommand(const SettingsCommand& command) {
+  CommandOutcome outcome;
+  try {
+    SettingsLocation location =
+        ChooseSettingsLocation(command.settings_file.empty()
+                                   ? std::string()
+                                   : CheckSettingsFile(command.settings_file));
+    // What the window holds once started: its design values, then the
+    // file's, or the default bindings when there is no file.
+    WindowValues values = DesignWindowValues();
+    if (location.missing) {
+      ResetKeyboardValues(values);
+      ResetControllerValues(values);
+    } else {
+      ApplyStoredSettings(ReadSettingsFile(location.path), values);
+    }
+    if (command.show) {
+      outcome.out = command.json ? ShowJson(values, location)
+                                 : ShowText(values, location);
+      return outcome;
+    }
+    for (const SettingsChange& change : command.changes) {
+      ApplyChange(change, values);
+    }
+    if (command.dry_run) {
+      outcome.out = PreviewSave(values.settings, location);
+    } else {
+      SaveSettings(values.settings, location);
+      outcome.out = "Saved " + location.path + "\n";
+    }
+  } catch (const FileError& error) {
+    std::string message = error.what();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    outcome.exit_status = 1;
+    outcome.out.clear();
+    outcome.err = std::string(kProgramName) + ": " + message + "\n";
+  }
+  return outcome;
+}
+
+}  // namespace qlm
