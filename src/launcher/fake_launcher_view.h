@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "capture/held_keys.h"
+#include "capture/key_press_log.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_services.h"
 #include "launcher/launcher_view.h"
@@ -143,12 +144,26 @@ class FakeLauncherView : public LauncherView {
   bool shown_ = false;
 };
 
-// The keys the test holds; counts how often they were looked at.
+// The keys the test holds, and the keys it taps or releases, counted as the
+// system's keyboard does (KeyPressLog, keyed by virtual-key code); counts how
+// often a capture looked at them.
 class FakeKeyboardState : public KeyboardState {
  public:
-  HeldKeys Held() override;
+  void Arm(int slot) override;
+  HeldKeys Take(int slot) override;
+  void Disarm(int slot) override;
+
+  // A key pressed and released again, with the character it types.
+  void Tap(std::uint8_t code, char32_t character = 0);
+  // A key that `held` held goes up (the test also takes it out of `held`).
+  void Release(std::uint8_t code);
+
   HeldKeys held;
   int reads = 0;
+
+ private:
+  KeyPressLog log_;
+  std::array<char32_t, 256> tapped_characters_{};
 };
 
 // The controller buttons the test holds (bit k: button k).

@@ -59,6 +59,7 @@ Launcher::~Launcher() {
       view_.CancelTimer({column, slot});
     }
   }
+  for (int slot = 0; slot < kSlotCount; ++slot) services_.keyboard.Disarm(slot);
 }
 
 void Launcher::Guard(const std::function<void()>& handler) {
@@ -207,6 +208,8 @@ void Launcher::OnCaptureClick(CaptureSlot capture) {
     const bool keyboard = capture.column == BindingColumn::kKeyboard;
     view_.SetCaptureCaption(capture,
                             keyboard ? kKeyboardPending : kControllerPending);
+    // Keys down at the click (the one that pressed the button) do not count.
+    if (keyboard) services_.keyboard.Arm(capture.slot);
     view_.ArmTimer(capture, keyboard
                                 ? options_.capture_delays.keyboard_seconds
                                 : options_.capture_delays.controller_seconds);
@@ -226,10 +229,15 @@ void Launcher::OnCaptureTimer(CaptureSlot capture) {
 }
 
 void Launcher::CaptureKey(int slot) {
-  if (const auto capture = DecideKeyCapture(services_.keyboard.Held())) {
-    view_.SetKeyName(slot, capture->name);
-    view_.SetKeycode(slot, capture->keycode);
+  const auto capture = DecideKeyCapture(services_.keyboard.Take(slot));
+  if (!capture) return;
+  if (capture->Refused()) {
+    // The label keeps the binding that a save would write.
+    view_.Beep();
+    return;
   }
+  view_.SetKeyName(slot, capture->name);
+  view_.SetKeycode(slot, capture->keycode);
 }
 
 void Launcher::CaptureButton(int slot) {
