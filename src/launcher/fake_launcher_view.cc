@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace qlm {
 
 void EventLog::Note(std::string_view event) {
@@ -150,6 +152,7 @@ void FakeLauncherView::Beep() {
 }
 
 void FakeLauncherView::ArmTimer(CaptureSlot capture, double seconds) {
+  if (timers_fail_) throw std::runtime_error("Not enough timers available");
   arms_.emplace_back(capture, seconds);
   armed_seconds_[ColumnIndex(capture)][capture.slot] = seconds;
 }

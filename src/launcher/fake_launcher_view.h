@@ -73,6 +73,8 @@ class FakeLauncherView : public LauncherView {
   const std::vector<ShownBox>& boxes() const { return boxes_; }
   int beeps() const { return beeps_; }
   bool shown() const { return shown_; }
+  // While set, ArmTimer throws as a system without a timer to spare does.
+  void set_timers_fail(bool fail) { timers_fail_ = fail; }
   // Every ArmTimer call, in order.
   const std::vector<std::pair<CaptureSlot, double>>& arms() const {
     return arms_;
@@ -137,6 +139,7 @@ class FakeLauncherView : public LauncherView {
   PerCapture<bool> shared_{};
   PerCapture<std::optional<double>> armed_seconds_{};
   std::vector<std::pair<CaptureSlot, double>> arms_;
+  bool timers_fail_ = false;
   std::vector<std::string> video_mode_entries_;
   std::vector<std::string> language_entries_;
   std::vector<ShownBox> boxes_;

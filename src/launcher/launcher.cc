@@ -210,9 +210,16 @@ void Launcher::OnCaptureClick(CaptureSlot capture) {
                             keyboard ? kKeyboardPending : kControllerPending);
     // Keys down at the click (the one that pressed the button) do not count.
     if (keyboard) services_.keyboard.Arm(capture.slot);
-    view_.ArmTimer(capture, keyboard
-                                ? options_.capture_delays.keyboard_seconds
-                                : options_.capture_delays.controller_seconds);
+    try {
+      view_.ArmTimer(capture, keyboard
+                                  ? options_.capture_delays.keyboard_seconds
+                                  : options_.capture_delays.controller_seconds);
+    } catch (...) {
+      // No tick will come: the button must not go on promising one.
+      if (keyboard) services_.keyboard.Disarm(capture.slot);
+      view_.SetCaptureCaption(capture, kBindingSlots[capture.slot].caption);
+      throw;
+    }
   });
 }
 

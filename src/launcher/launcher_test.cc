@@ -804,6 +804,29 @@ TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
   EXPECT_EQ(view().Caption(Controller(4)), "Select");
 }
 
+// Without a timer to spare, a click says so in the error box, and the button
+// shows its caption again rather than wait for a tick that never comes.
+TEST_F(LauncherTest, ClickWithoutATimerShowsTheErrorAndRestoresTheCaption) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start();
+  view().set_timers_fail(true);
+  for (const CaptureSlot capture : {Keyboard(2), Controller(5)}) {
+    launcher().OnCaptureClick(capture);
+    EXPECT_EQ(view().Caption(capture), kCaptions[capture.slot]);
+    EXPECT_FALSE(view().TimerArmed(capture));
+    EXPECT_EQ(view().boxes().back(),
+              (ShownBox{Kind::kModal, kTitle, "Not enough timers available.",
+                        MessageIcon::kError, /*window_shown=*/true}));
+  }
+  EXPECT_EQ(view().boxes().size(), 2u);
+  // Once a timer can be had, the capture works.
+  view().set_timers_fail(false);
+  launcher().OnCaptureClick(Keyboard(2));
+  services().keyboard.Tap(66, U'b');
+  view().FireTimer(Keyboard(2));
+  EXPECT_EQ(view().KeyName(2), "B");
+}
+
 TEST_F(LauncherTest, SecondClickDoesNotPostponeTheTick) {
   WriteFile(StorageFile(), "[Video]\r\n");
   Start();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -935,7 +936,10 @@ void Win32LauncherWindow::Beep() { MessageBeep(MB_OK); }
 
 void Win32LauncherWindow::ArmTimer(CaptureSlot capture, double seconds) {
   const double milliseconds = std::max(seconds * 1000.0, 0.0) + 0.5;
-  SetTimer(window_, TimerId(capture), static_cast<UINT>(milliseconds), nullptr);
+  if (SetTimer(window_, TimerId(capture), static_cast<UINT>(milliseconds),
+               nullptr) == 0) {
+    throw std::runtime_error("Not enough timers available");
+  }
   timers_armed_[ColumnIndex(capture.column)][capture.slot] = true;
 }
 

@@ -393,6 +393,54 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCaptureTest,
                                          KeyCase{VK_SPACE, 4, "Space", "32"},
                                          KeyCase{VK_RETURN, 8, "Enter", "13"}));
 
+// Players tap the key after the click, through the system's input queue: a
+// tap released before the tick counts, a key down since before the click
+// does not, and a held left Shift wins over a tapped letter.
+TEST_F(WindowTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
+  HWND button = window_->slot(0).keyboard_button;
+  const std::string caption(kBindingSlots[0].caption);
+  const auto ticked = [&] {
+    return RunUntil(*window_, [&] { return TextOf(button) == caption; });
+  };
+  Click(button);
+  { HeldKey a('A'); }
+  ASSERT_TRUE(ticked());
+  EXPECT_EQ(TextOf(window_->slot(0).key_name), "A");
+  EXPECT_EQ(TextOf(window_->slot(0).keycode), "97");
+
+  {
+    HeldKey q('Q');
+    Click(button);
+    q.Release();
+    ASSERT_TRUE(ticked());
+  }
+  EXPECT_EQ(TextOf(window_->slot(0).key_name), "A");
+  EXPECT_EQ(TextOf(window_->slot(0).keycode), "97");
+
+  Click(button);
+  { HeldKey b('B'); }
+  {
+    HeldKey shift(VK_LSHIFT);
+    ASSERT_TRUE(ticked());
+  }
+  EXPECT_EQ(TextOf(window_->slot(0).key_name), "LShift");
+  EXPECT_EQ(TextOf(window_->slot(0).keycode), "1073742049");
+}
+
+// The keypad's Enter is told from the main one from the first capture of a
+// run on (each test's window is a run of its own).
+TEST_F(WindowTest, FirstCaptureOfKeypadEnterBindsTheKeypadKey) {
+  HWND button = window_->slot(4).keyboard_button;
+  const std::string caption(kBindingSlots[4].caption);
+  Click(button);
+  {
+    HeldKey enter(VK_RETURN, /*extended=*/true);
+    ASSERT_TRUE(RunUntil(*window_, [&] { return TextOf(button) == caption; }));
+  }
+  EXPECT_EQ(TextOf(window_->slot(4).key_name), "NumPadEnter");
+  EXPECT_EQ(TextOf(window_->slot(4).keycode), "1073741912");
+}
+
 // Each reset puts its column's defaults back and leaves the other column.
 struct ResetCase {
   Control reset;
