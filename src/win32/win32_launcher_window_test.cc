@@ -441,6 +441,61 @@ TEST_F(WindowTest, FirstCaptureOfKeypadEnterBindsTheKeypadKey) {
   EXPECT_EQ(TextOf(window_->slot(4).keycode), "1073741912");
 }
 
+// Values the player did not change are saved byte for byte, also those no
+// control can hold: bytes of an ANSI file that are not UTF-8, and a UTF-16
+// file's lone surrogate.
+std::string Replaced(std::string text, std::string_view from,
+                     std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+std::string Utf16LeFile(std::wstring_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const wchar_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+std::string WithForeignValues() {
+  return Replaced(Replaced(kSettings, "Chat = 99\r\n", "Chat = \xF6\r\n"),
+                  "Chat = 2\r\n", "Chat = 116 ; T f\xFCr Chat\r\n");
+}
+
+std::string Utf16WithLoneSurrogate() {
+  std::wstring text = Widen(kSettings);
+  const std::size_t at = text.find(L"Zoom = 122");
+  text.replace(at, 10, std::wstring(L"Zoom = 12") + wchar_t{0xD800});
+  return Utf16LeFile(text);
+}
+
+struct ForeignFile {
+  std::string_view name;
+  std::string text;
+};
+
+void PrintTo(const ForeignFile& file, std::ostream* out) { *out << file.name; }
+
+class ForeignBytesTest : public WindowTest,
+                         public testing::WithParamInterface<ForeignFile> {
+ protected:
+  std::string_view SettingsText() const override { return GetParam().text; }
+};
+
+TEST_P(ForeignBytesTest, SaveKeepsUnchangedValuesByteForByte) {
+  Save();
+  EXPECT_TRUE(ReadFile(path_) == GetParam().text)
+      << testing::PrintToString(ReadFile(path_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignBytesTest,
+    testing::Values(ForeignFile{"ANSI bytes", WithForeignValues()},
+                    ForeignFile{"UTF-16 lone surrogate",
+                                Utf16WithLoneSurrogate()}));
+
 // Each reset puts its column's defaults back and leaves the other column.
 struct ResetCase {
   Control reset;
