@@ -197,8 +197,8 @@ TEST(DecideKeyCaptureTest,
   const auto must_bind = [](int code) {
     const std::pair<int, int> ranges[] = {
         {8, 9},     {12, 13},   {16, 20},   {27, 27},   {32, 41},   {43, 47},
-        {48, 57},   {65, 93},   {95, 107},  {108, 111}, {112, 135},
-        {144, 145}, {160, 183}, {186, 192}, {219, 222}, {226, 226},
+        {48, 57},   {65, 93},   {95, 107},  {108, 111}, {112, 135}, {144, 145},
+        {160, 183}, {186, 192}, {219, 222}, {226, 226},
     };
     for (const auto& [first, last] : ranges) {
       if (code >= first && code <= last) return true;
