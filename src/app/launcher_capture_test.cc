@@ -166,6 +166,20 @@ TEST_F(LauncherCaptureTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
   EXPECT_EQ(Text(row.keycode), "1073742049");
 }
 
+// The Windows key, which the layout names "Left Windows", binds the game's
+// keycode under the key name table's name, so that it survives a restart.
+TEST_F(LauncherCaptureTest, WindowsKeyBindsItsKeycode) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  FocusAnotherWindow();
+  launcher_->slot(3).keyboard_button->do_callback();
+  Press(XK_Super_L);
+  ASSERT_TRUE(WaitForKeyboardTick(3));
+  keys_.ReleaseAll();
+  EXPECT_EQ(Text(launcher_->slot(3).key_name), "LGui");
+  EXPECT_EQ(Text(launcher_->slot(3).keycode), "1073742051");
+}
+
 // Captures on keyboard layouts other than the US one. The server gets its US
 // layout back at the end, for the tests after it in the same run.
 class LauncherLayoutTest : public LauncherCaptureTest {

@@ -391,7 +391,9 @@ TEST_P(KeyCaptureTest, BindsTheKeyHeldAtTheTickAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyCaptureTest,
                          testing::Values(KeyCase{'X', 7, "X", "120"},
                                          KeyCase{VK_SPACE, 4, "Space", "32"},
-                                         KeyCase{VK_RETURN, 8, "Enter", "13"}));
+                                         KeyCase{VK_RETURN, 8, "Enter", "13"},
+                                         KeyCase{VK_LWIN, 2, "LGui",
+                                                 "1073742051"}));
 
 // Players tap the key after the click, through the system's input queue: a
 // tap released before the tick counts, a key down since before the click
