@@ -429,6 +429,24 @@ TEST_F(WindowTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
   EXPECT_EQ(TextOf(window_->slot(0).keycode), "1073742049");
 }
 
+// A key that has no keycode for the game (0x88, a code no key is given) is
+// refused: the slot keeps its binding, and a save writes it back.
+TEST_F(WindowTest, KeyWithoutAKeycodeLeavesTheBindingAsItWas) {
+  HWND button = window_->slot(8).keyboard_button;
+  const std::string caption(kBindingSlots[8].caption);
+  Click(button);
+  {
+    HeldKey key(0x88);
+    ASSERT_TRUE(RunUntil(*window_, [&] { return TextOf(button) == caption; }));
+    // The system did report the key held at the tick.
+    ASSERT_NE(GetAsyncKeyState(0x88) & 0x8000, 0);
+  }
+  EXPECT_EQ(TextOf(window_->slot(8).key_name), "Z");
+  EXPECT_EQ(TextOf(window_->slot(8).keycode), "122");
+  Save();
+  EXPECT_EQ(ReadFile(path_), kSettings);
+}
+
 // The keypad's Enter is told from the main one from the first capture of a
 // run on (each test's window is a run of its own).
 TEST_F(WindowTest, FirstCaptureOfKeypadEnterBindsTheKeypadKey) {
