@@ -9,9 +9,9 @@
 
 namespace qlm {
 
-X11KeyCapture::X11KeyCapture(const std::string& display_name)
+X11KeyCapture::X11KeyCapture(const std::string& display_name, bool raw_events)
     : display_(XOpenDisplay(display_name.c_str())) {
-  if (display_ == nullptr) return;
+  if (display_ == nullptr || !raw_events) return;
   int opcode = 0, first_event = 0, first_error = 0;
   if (!XQueryExtension(display_, "XInputExtension", &opcode, &first_event,
                        &first_error)) {

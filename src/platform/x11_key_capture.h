@@ -24,7 +24,10 @@ namespace qlm {
 // the tick. Use on one thread.
 class X11KeyCapture : public KeyboardState {
  public:
-  explicit X11KeyCapture(const std::string& display_name);
+  // `raw_events` false: the display's raw key events are not used even
+  // where it has them, as on a display without XInput2.
+  explicit X11KeyCapture(const std::string& display_name,
+                         bool raw_events = true);
   ~X11KeyCapture() override;
   X11KeyCapture(const X11KeyCapture&) = delete;
   X11KeyCapture& operator=(const X11KeyCapture&) = delete;

@@ -113,5 +113,37 @@ TEST_F(X11KeyCaptureTest, ReadsItsEventsAsTheyComeAndIgnoresTheWindowsOwn) {
   EXPECT_TRUE(capture_->Take(1).IsEmpty());
 }
 
+// Without raw key events, the presses the front end's window hands over
+// count, and so does a key held at the tick.
+TEST_F(X11KeyCaptureTest, WithoutRawEventsTheWindowsOwnEventsCount) {
+  X11KeyCapture capture(server_->display_name(), /*raw_events=*/false);
+  ASSERT_TRUE(capture.connected());
+  EXPECT_FALSE(capture.raw_events());
+  const KeyCode a = XKeysymToKeycode(presser_, XK_a);
+  const KeyCode b = XKeysymToKeycode(presser_, XK_b);
+
+  capture.Arm(0);
+  capture.KeyEvent(a, true);
+  capture.KeyEvent(a, false);
+  HeldKeys keys = capture.Take(0);
+  EXPECT_TRUE(keys.IsHeld(kA));
+
+  // A tap the window does not see is not known; a key held at the tick is.
+  capture.Arm(1);
+  Tap(XK_a);
+  Send(XK_b, true);
+  keys = capture.Take(1);
+  EXPECT_FALSE(keys.IsHeld(kA));
+  EXPECT_TRUE(keys.IsHeld(kB));
+
+  // Held since before the arming: only a new press makes it count.
+  capture.Arm(2);
+  EXPECT_TRUE(capture.Take(2).IsEmpty());
+  capture.Arm(3);
+  capture.KeyEvent(b, false);
+  capture.KeyEvent(b, true);
+  EXPECT_TRUE(capture.Take(3).IsHeld(kB));
+}
+
 }  // namespace
 }  // namespace qlm
