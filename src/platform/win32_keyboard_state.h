@@ -73,7 +73,9 @@ std::uint8_t RawReportKeyCode(std::uint16_t vkey, std::uint16_t make_code,
 // thread. Use an object on one thread only.
 class Win32KeyboardState : public KeyboardState {
  public:
-  Win32KeyboardState();
+  // `raw_input` false: raw keyboard input is not registered, as where the
+  // system refuses it.
+  explicit Win32KeyboardState(bool raw_input = true);
   ~Win32KeyboardState() override;
   Win32KeyboardState(const Win32KeyboardState&) = delete;
   Win32KeyboardState& operator=(const Win32KeyboardState&) = delete;

@@ -447,6 +447,22 @@ TEST_F(WindowTest, KeyWithoutAKeycodeLeavesTheBindingAsItWas) {
   EXPECT_EQ(ReadFile(path_), kSettings);
 }
 
+// Where raw input is refused, the key-state query's "pressed since the last
+// query" bit stands in for the presses: a tap after the arming counts, one
+// before it does not. (Keys sent while the window has the focus.)
+TEST_F(WindowTest, WithoutRawInputThePressedBitCountsATap) {
+  Win32KeyboardState keyboard(/*raw_input=*/false);
+  ASSERT_FALSE(keyboard.raw_input());
+  { HeldKey b('B'); }
+  ProcessPendingMessages();
+  keyboard.Arm(0);
+  { HeldKey a('A'); }
+  ProcessPendingMessages();
+  const HeldKeys keys = keyboard.Take(0);
+  EXPECT_TRUE(keys.IsHeld('A'));
+  EXPECT_FALSE(keys.IsHeld('B'));
+}
+
 // The keypad's Enter is told from the main one from the first capture of a
 // run on (each test's window is a run of its own).
 TEST_F(WindowTest, FirstCaptureOfKeypadEnterBindsTheKeypadKey) {
