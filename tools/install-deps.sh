@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make
-  libfltk1.3-dev libsdl2-dev libx11-dev libxtst-dev libxkbcommon-dev
+  libfltk1.3-dev libsdl2-dev libx11-dev libxi-dev libxtst-dev libxkbcommon-dev
   libyaml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils imagemagick

@@ -9,7 +9,7 @@
 #include "platform/file_opener.h"
 #include "platform/game_controller.h"
 #include "platform/wave_player.h"
-#include "platform/x11_keyboard_state.h"
+#include "platform/x11_key_capture.h"
 #include "resources/embedded_resources.h"
 
 namespace qlm {
@@ -28,7 +28,38 @@ void DeliverOutcome(void* data) {
 
 }  // namespace
 
-HeldKeys X11Keyboard::Held() { return QueryHeldKeys(fl_display); }
+X11Keyboard::X11Keyboard() = default;
+
+X11Keyboard::~X11Keyboard() {
+  if (capture_ != nullptr && capture_->fd() >= 0) Fl::remove_fd(capture_->fd());
+}
+
+X11KeyCapture& X11Keyboard::Capture() {
+  if (capture_ == nullptr) {
+    fl_open_display();
+    capture_ = std::make_unique<X11KeyCapture>(DisplayString(fl_display));
+    if (capture_->fd() >= 0) {
+      Fl::add_fd(capture_->fd(), FL_READ, ReadEvents, capture_.get());
+    }
+  }
+  return *capture_;
+}
+
+void X11Keyboard::ReadEvents(int /*fd*/, void* data) {
+  static_cast<X11KeyCapture*>(data)->ReadEvents();
+}
+
+void X11Keyboard::Arm(int slot) { Capture().Arm(slot); }
+
+HeldKeys X11Keyboard::Take(int slot) { return Capture().Take(slot); }
+
+void X11Keyboard::Disarm(int slot) {
+  if (capture_ != nullptr) capture_->Disarm(slot);
+}
+
+void X11Keyboard::KeyEvent(unsigned keycode, bool down) {
+  if (capture_ != nullptr) capture_->KeyEvent(keycode, down);
+}
 
 SdlController::SdlController()
     : controller_(std::make_unique<GameController>()) {}

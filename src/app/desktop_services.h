@@ -14,10 +14,27 @@ namespace qlm {
 
 class GameController;
 
-// The keys held on the toolkit's X display.
+class X11KeyCapture;
+
+// The keys that count for a capture on the toolkit's X display
+// (platform/x11_key_capture.h), on a connection of their own opened at the
+// first capture, whose events the toolkit's loop reads.
 class X11Keyboard : public KeyboardState {
  public:
-  HeldKeys Held() override;
+  X11Keyboard();
+  ~X11Keyboard() override;
+  void Arm(int slot) override;
+  HeldKeys Take(int slot) override;
+  void Disarm(int slot) override;
+  // A key event of the launcher's own window (`keycode` an X keycode),
+  // which counts where the display has no raw key events.
+  void KeyEvent(unsigned keycode, bool down);
+
+ private:
+  X11KeyCapture& Capture();
+  static void ReadEvents(int fd, void* data);
+
+  std::unique_ptr<X11KeyCapture> capture_;
 };
 
 // The first game controller, through SDL2, started at the first read.

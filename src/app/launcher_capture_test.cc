@@ -129,6 +129,57 @@ TEST_F(LauncherCaptureTest, KeyIsCapturedWhileAnotherProgramHasTheFocus) {
   EXPECT_EQ(Text(launcher_->slot(9).keycode), "120");
 }
 
+// Players tap the key after the click. Through the server, while another
+// program has the focus: a tap released long before the tick counts, a key
+// held since before the click does not, and a held left Shift still wins
+// over a tapped letter.
+TEST_F(LauncherCaptureTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
+  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
+  StartLauncher(CaptureDelays{1.5, 0.3});
+  FocusAnotherWindow();
+  const auto& row = launcher_->slot(0);
+
+  // A tap of A right after the click, released more than a second before
+  // the tick.
+  row.keyboard_button->do_callback();
+  ASSERT_TRUE(keys_.Tap(XK_a));
+  ASSERT_TRUE(WaitForKeyboardTick(0));
+  EXPECT_EQ(Text(row.key_name), "A");
+  EXPECT_EQ(Text(row.keycode), "97");
+
+  // Return held from before the click, released before the tick.
+  Press(XK_Return);
+  row.keyboard_button->do_callback();
+  PumpFor(0.2);
+  keys_.ReleaseAll();
+  ASSERT_TRUE(WaitForKeyboardTick(0));
+  EXPECT_EQ(Text(row.key_name), "A");
+  EXPECT_EQ(Text(row.keycode), "97");
+
+  // A tap of B and a hold of left Shift.
+  row.keyboard_button->do_callback();
+  ASSERT_TRUE(keys_.Tap(XK_b));
+  Press(XK_Shift_L);
+  ASSERT_TRUE(WaitForKeyboardTick(0));
+  keys_.ReleaseAll();
+  EXPECT_EQ(Text(row.key_name), "LShift");
+  EXPECT_EQ(Text(row.keycode), "1073742049");
+}
+
+// The Windows key, which the layout names "Left Windows", binds the game's
+// keycode under the key name table's name, so that it survives a restart.
+TEST_F(LauncherCaptureTest, WindowsKeyBindsItsKeycode) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  StartLauncher();
+  FocusAnotherWindow();
+  launcher_->slot(3).keyboard_button->do_callback();
+  Press(XK_Super_L);
+  ASSERT_TRUE(WaitForKeyboardTick(3));
+  keys_.ReleaseAll();
+  EXPECT_EQ(Text(launcher_->slot(3).key_name), "LGui");
+  EXPECT_EQ(Text(launcher_->slot(3).keycode), "1073742051");
+}
+
 // Captures on keyboard layouts other than the US one. The server gets its US
 // layout back at the end, for the tests after it in the same run.
 class LauncherLayoutTest : public LauncherCaptureTest {

@@ -558,6 +558,13 @@ int LauncherWindow::DispatchEvent(int event, Fl_Window* window) {
   // Before the event as well: the focus a handler gave a control is lost
   // when the window loses the keyboard.
   main_window->NoteFocus();
+  // The window's own key events count for a capture where the display
+  // reports no raw ones.
+  if ((event == FL_KEYDOWN || event == FL_KEYUP) && fl_xevent != nullptr &&
+      (fl_xevent->type == KeyPress || fl_xevent->type == KeyRelease)) {
+    dispatching_window->services_.keyboard.KeyEvent(
+        fl_xevent->xkey.keycode, fl_xevent->type == KeyPress);
+  }
   if (dispatching_window->HoldsBack(event)) return 1;
   if (event == FL_KEYBOARD) {
     if (DropDownList* list = DropDownList::WithFocus()) {

@@ -25,12 +25,44 @@ struct NamedCode {
 constexpr std::uint8_t kMouseButtonCodes[] = {1, 2, 4, 5, 6};
 
 // Keys named by capture itself rather than by the layout, so that they bind
-// the keycode the game receives from them: the layout calls Backspace
-// "Backspace", which the key name table spells "Backpace", and names the
-// keypad's divide key "/" like the main slash key.
+// the keycode the game receives from them, under the key name table's name
+// for it: the layout calls Backspace "Backspace", which the table spells
+// "Backpace", names the keypad's divide key "/" like the main slash key, and
+// gives the others names the table lacks ("Left Windows", "Prnt Scrn") or
+// none at all. Each name here converts to a keycode and back.
 constexpr NamedCode kCaptureNames[] = {
     {8, "Backpace"},
+    {41, "Select"},
+    {43, "Execute"},
+    {44, "PrintScreen"},
+    {47, "Help"},
+    {91, "LGui"},
+    {92, "RGui"},
+    {95, "Sleep"},
+    // The keypad's separator key is the keypad comma of Brazilian keyboards.
+    {108, "Num ,"},
     {111, "NumPadDivide"},
+    // The browser, volume, media and launch keys, as SDL2 names them.
+    {166, "AcBack"},
+    {167, "AcForward"},
+    {168, "AcRefresh"},
+    {169, "AcStop"},
+    {170, "AcSearch"},
+    {171, "AcBookmarks"},
+    {172, "AcHome"},
+    {173, "Mute"},
+    {174, "VolumeDown"},
+    {175, "VolumeUp"},
+    {176, "AudioNext"},
+    {177, "AudioPrev"},
+    {178, "AudioStop"},
+    {179, "AudioPlay"},
+    {180, "Mail"},
+    {181, "MediaSelect"},
+    {182, "Computer"},
+    {183, "Calculator"},
+    {247, "CrSel"},
+    {248, "ExSel"},
 };
 // The layout names both Enter keys "Enter".
 constexpr std::string_view kKeypadEnterName = "NumPadEnter";
@@ -86,6 +118,8 @@ std::optional<KeyCapture> DecideKeyCapture(const HeldKeys& held) {
   }
   std::string name = NameOfHeldKey(*winner, held);
   std::string keycode = KeyNameToCode(name);
+  // A key the game could not be given: refused, the slot keeps its binding.
+  if (keycode.empty()) return KeyCapture{std::move(name), std::string()};
   return KeyCapture{std::move(name), std::move(keycode)};
 }
 

@@ -12,11 +12,15 @@
 namespace qlm {
 
 // A slot's keyboard binding: the key name its label shows and the keycode
-// text its holder keeps (empty for a key named by a name the key name table
-// lacks).
+// text its holder keeps. A capture with an empty keycode is refused: the key
+// (named `name`, possibly empty) has no keycode that the key name table names
+// back, so binding it would not survive a save and a restart; the slot keeps
+// its binding and the window tells the player.
 struct KeyCapture {
   std::string name;
   std::string keycode;
+
+  bool Refused() const { return keycode.empty(); }
 
   bool operator==(const KeyCapture&) const = default;
 };
@@ -29,10 +33,13 @@ struct KeyCapture {
 // A winning key held with a character binds that character's SDL2 keycode
 // (its code point in decimal, "246" for "ö"), named KeyCodeDisplayName of
 // that keycode: the key name table's name, else the character itself. Any
-// other winner is named as the US English layout names its code, Backspace
-// as "Backpace" and the keypad's Enter and divide keys as "NumPadEnter" and
-// "NumPadDivide", and binds KeyNameToCode of that name (empty for a name the
-// table lacks). With no key held there is no capture: the slot keeps its
+// other winner is named as the US English layout names its code, or by the
+// key name table's name for the SDL2 key it is where that naming has no row
+// in the table (Backspace as "Backpace", the keypad's Enter and divide keys
+// as "NumPadEnter" and "NumPadDivide", the Windows keys as "LGui" and
+// "RGui", Print Screen as "PrintScreen", the media keys), and binds
+// KeyNameToCode of that name; a winner left without a keycode is refused
+// (see KeyCapture). With no key held there is no capture: the slot keeps its
 // binding untouched.
 std::optional<KeyCapture> DecideKeyCapture(const HeldKeys& held);
 

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "capture/held_keys.h"
+#include "keys/key_code_display_name.h"
+#include "keys/key_names.h"
 
 namespace qlm {
 namespace {
@@ -156,10 +160,67 @@ TEST(DecideKeyCaptureTest, CharacterKeysBindTheirCharacter) {
   }
 }
 
-TEST(DecideKeyCaptureTest, KeyWithoutTableNameEmptiesTheKeycode) {
+// Keys the layout names outside the key name table, or not at all, bind the
+// table's name for the SDL2 key they are.
+TEST(DecideKeyCaptureTest, KeysTheLayoutMisnamesBindTheTableName) {
   ExpectCases({
-      {"left Windows key", {91, 65}, false, "Left Windows", ""},
+      {"left Windows key", {91, 65}, false, "LGui", "1073742051"},
+      {"right Windows key", {92}, false, "RGui", "1073742055"},
+      {"Print Screen", {44}, false, "PrintScreen", "1073741894"},
+      {"Select", {41}, false, "Select", "1073741943"},
+      {"Execute", {43}, false, "Execute", "1073741940"},
+      {"Help", {47}, false, "Help", "1073741941"},
+      {"keypad separator", {108}, false, "Num ,", "1073741957"},
+      {"Application", {93}, false, "Application", "1073741925"},
+      {"volume up", {175}, false, "VolumeUp", "1073741952"},
   });
+}
+
+TEST(DecideKeyCaptureTest, KeyWithoutKeycodeIsRefused) {
+  ExpectCases({
+      {"unassigned code", {7}, false, "", ""},
+      {"IME process key over a letter", {65, 229}, false, "", ""},
+      {"OEM-specific code", {146}, false, "", ""},
+      {"code 255", {255}, false, "", ""},
+  });
+}
+
+// Every virtual key a capture can see, held alone without a character (as a
+// key that types none is reported): it binds a keycode whose name, as the
+// window shows it after a restart, converts back to that keycode, or it is
+// refused. Nothing binds a keycode that a save and a restart would lose.
+TEST(DecideKeyCaptureTest,
+     EveryVirtualKeyBindsAKeycodeThatSurvivesOrIsRefused) {
+  // The keys of a full keyboard are among those that bind: letters, digits,
+  // F1 to F24, the keypad, the arrows and the block above them, the
+  // modifiers, the Windows and media keys.
+  const auto must_bind = [](int code) {
+    const std::pair<int, int> ranges[] = {
+        {8, 9},     {12, 13},   {16, 20},   {27, 27},   {32, 41},   {43, 47},
+        {48, 57},   {65, 93},   {95, 107},  {108, 111}, {112, 135}, {144, 145},
+        {160, 183}, {186, 192}, {219, 222}, {226, 226},
+    };
+    for (const auto& [first, last] : ranges) {
+      if (code >= first && code <= last) return true;
+    }
+    return false;
+  };
+  for (int value = 0; value <= 255; ++value) {
+    SCOPED_TRACE(value);
+    const auto code = static_cast<std::uint8_t>(value);
+    HeldKeys held;
+    held.Press(code);
+    const std::optional<KeyCapture> got = DecideKeyCapture(held);
+    const bool mouse =
+        code == 1 || code == 2 || code == 4 || code == 5 || code == 6;
+    ASSERT_EQ(got.has_value(), !mouse);
+    if (mouse) continue;
+    EXPECT_TRUE(!must_bind(code) || !got->Refused()) << got->name;
+    if (got->Refused()) continue;
+    const std::string shown = KeyCodeDisplayName(got->keycode);
+    EXPECT_FALSE(shown.empty()) << got->name << " " << got->keycode;
+    EXPECT_EQ(KeyNameToCode(shown), got->keycode) << got->name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace qlm {
 
 void EventLog::Note(std::string_view event) {
@@ -150,6 +152,7 @@ void FakeLauncherView::Beep() {
 }
 
 void FakeLauncherView::ArmTimer(CaptureSlot capture, double seconds) {
+  if (timers_fail_) throw std::runtime_error("Not enough timers available");
   arms_.emplace_back(capture, seconds);
   armed_seconds_[ColumnIndex(capture)][capture.slot] = seconds;
 }
@@ -167,10 +170,46 @@ void FakeLauncherView::Show() {
   shown_ = true;
 }
 
-HeldKeys FakeKeyboardState::Held() {
-  ++reads;
-  return held;
+namespace {
+
+KeySet CodesOf(const HeldKeys& held) {
+  KeySet codes;
+  for (int code = 0; code < 256; ++code) {
+    if (held.IsHeld(static_cast<std::uint8_t>(code))) codes.set(code);
+  }
+  return codes;
 }
+
+}  // namespace
+
+void FakeKeyboardState::Arm(int slot) { log_.Arm(slot, CodesOf(held)); }
+
+HeldKeys FakeKeyboardState::Take(int slot) {
+  ++reads;
+  const KeySet counting = log_.Take(slot, CodesOf(held));
+  HeldKeys keys;
+  for (int value = 0; value < 256; ++value) {
+    if (!counting.test(value)) continue;
+    const auto code = static_cast<std::uint8_t>(value);
+    if (code == kEnterCode && held.IsKeypadEnterHeld()) {
+      keys.PressKeypadEnter();
+      continue;
+    }
+    keys.Press(code, held.IsHeld(code) ? held.CharacterOf(code)
+                                       : tapped_characters_[code]);
+  }
+  return keys;
+}
+
+void FakeKeyboardState::Disarm(int slot) { log_.Disarm(slot); }
+
+void FakeKeyboardState::Tap(std::uint8_t code, char32_t character) {
+  tapped_characters_[code] = character;
+  log_.Pressed(code);
+  log_.Released(code);
+}
+
+void FakeKeyboardState::Release(std::uint8_t code) { log_.Released(code); }
 
 std::uint32_t FakeControllerState::HeldButtons() {
   ++reads;

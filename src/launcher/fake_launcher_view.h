@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "capture/held_keys.h"
+#include "capture/key_press_log.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_services.h"
 #include "launcher/launcher_view.h"
@@ -72,6 +73,8 @@ class FakeLauncherView : public LauncherView {
   const std::vector<ShownBox>& boxes() const { return boxes_; }
   int beeps() const { return beeps_; }
   bool shown() const { return shown_; }
+  // While set, ArmTimer throws as a system without a timer to spare does.
+  void set_timers_fail(bool fail) { timers_fail_ = fail; }
   // Every ArmTimer call, in order.
   const std::vector<std::pair<CaptureSlot, double>>& arms() const {
     return arms_;
@@ -136,6 +139,7 @@ class FakeLauncherView : public LauncherView {
   PerCapture<bool> shared_{};
   PerCapture<std::optional<double>> armed_seconds_{};
   std::vector<std::pair<CaptureSlot, double>> arms_;
+  bool timers_fail_ = false;
   std::vector<std::string> video_mode_entries_;
   std::vector<std::string> language_entries_;
   std::vector<ShownBox> boxes_;
@@ -143,12 +147,26 @@ class FakeLauncherView : public LauncherView {
   bool shown_ = false;
 };
 
-// The keys the test holds; counts how often they were looked at.
+// The keys the test holds, and the keys it taps or releases, counted as the
+// system's keyboard does (KeyPressLog, keyed by virtual-key code); counts how
+// often a capture looked at them.
 class FakeKeyboardState : public KeyboardState {
  public:
-  HeldKeys Held() override;
+  void Arm(int slot) override;
+  HeldKeys Take(int slot) override;
+  void Disarm(int slot) override;
+
+  // A key pressed and released again, with the character it types.
+  void Tap(std::uint8_t code, char32_t character = 0);
+  // A key that `held` held goes up (the test also takes it out of `held`).
+  void Release(std::uint8_t code);
+
   HeldKeys held;
   int reads = 0;
+
+ private:
+  KeyPressLog log_;
+  std::array<char32_t, 256> tapped_characters_{};
 };
 
 // The controller buttons the test holds (bit k: button k).

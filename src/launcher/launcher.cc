@@ -58,6 +58,7 @@ Launcher::~Launcher() {
       view_.CancelTimer({column, slot});
     }
   }
+  for (int slot = 0; slot < kSlotCount; ++slot) services_.keyboard.Disarm(slot);
 }
 
 void Launcher::Guard(const std::function<void()>& handler) {
@@ -209,9 +210,18 @@ void Launcher::OnCaptureClick(CaptureSlot capture) {
     const bool keyboard = capture.column == BindingColumn::kKeyboard;
     view_.SetCaptureCaption(capture,
                             keyboard ? kKeyboardPending : kControllerPending);
-    view_.ArmTimer(capture, keyboard
-                                ? options_.capture_delays.keyboard_seconds
-                                : options_.capture_delays.controller_seconds);
+    // Keys down at the click (the one that pressed the button) do not count.
+    if (keyboard) services_.keyboard.Arm(capture.slot);
+    try {
+      view_.ArmTimer(capture, keyboard
+                                  ? options_.capture_delays.keyboard_seconds
+                                  : options_.capture_delays.controller_seconds);
+    } catch (...) {
+      // No tick will come: the button must not go on promising one.
+      if (keyboard) services_.keyboard.Disarm(capture.slot);
+      view_.SetCaptureCaption(capture, kBindingSlots[capture.slot].caption);
+      throw;
+    }
   });
 }
 
@@ -228,10 +238,15 @@ void Launcher::OnCaptureTimer(CaptureSlot capture) {
 }
 
 void Launcher::CaptureKey(int slot) {
-  if (const auto capture = DecideKeyCapture(services_.keyboard.Held())) {
-    view_.SetKeyName(slot, capture->name);
-    view_.SetKeycode(slot, capture->keycode);
+  const auto capture = DecideKeyCapture(services_.keyboard.Take(slot));
+  if (!capture) return;
+  if (capture->Refused()) {
+    // The label keeps the binding that a save would write.
+    view_.Beep();
+    return;
   }
+  view_.SetKeyName(slot, capture->name);
+  view_.SetKeycode(slot, capture->keycode);
 }
 
 void Launcher::CaptureButton(int slot) {

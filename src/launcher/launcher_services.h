@@ -12,12 +12,21 @@
 
 namespace qlm {
 
-// The keys held down now, whichever window has the focus, as the game would
-// see them (virtual-key codes and the characters they type).
+// The keys that count for a keyboard capture, whichever window has the
+// focus, as the game would see them (virtual-key codes and the characters
+// they type): a key held at the tick, or pressed after the capture was armed
+// (a tap); a key already down at the arming only once released and pressed
+// again (capture/key_press_log.h). Several slots' captures may be armed at
+// once.
 class KeyboardState {
  public:
   virtual ~KeyboardState() = default;
-  virtual HeldKeys Held() = 0;
+  // Starts following the keys for the capture of `slot` (anew, if armed).
+  virtual void Arm(int slot) = 0;
+  // The keys that count for the capture of `slot` now; ends it.
+  virtual HeldKeys Take(int slot) = 0;
+  // Ends the capture of `slot` without looking; nothing if it is not armed.
+  virtual void Disarm(int slot) = 0;
 };
 
 // The buttons held now on the first game controller: bit k while button k is

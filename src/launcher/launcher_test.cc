@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -23,8 +24,8 @@
 
 #include "launcher/fake_launcher_view.h"
 #include "settings/binding_slots.h"
-#include "settings/settings_test_support.h"
 #include "settings/portable_test_support.h"
+#include "settings/settings_test_support.h"
 
 namespace qlm {
 namespace {
@@ -586,6 +587,88 @@ TEST_F(LauncherTest, KeyHeldAtTheTickIsBoundInEverySlot) {
   EXPECT_TRUE(view().boxes().empty());
 }
 
+// Players tap the key after the click: a key counts when it is held at the
+// tick or went down after the click, but not a key that was down at the
+// click until it is released and pressed again.
+TEST_F(LauncherTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
+  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
+  Start();
+  struct Case {
+    const char* what;
+    HeldKeys down_at_click;
+    std::function<void(FakeKeyboardState&)> between;  // click to tick
+    const char* name;
+    const char* keycode;
+  };
+  const Case cases[] = {
+      {"a tap of A released before the tick",
+       {},
+       [](FakeKeyboardState& keys) { keys.Tap(65, U'a'); },
+       "A",
+       "97"},
+      {"a key held from before the click, released before the tick",
+       Holding({{13, 0}}),
+       [](FakeKeyboardState& keys) {
+         keys.held = HeldKeys();
+         keys.Release(13);
+       },
+       "M", "109"},
+      {"a key held from before the click through the tick",
+       Holding({{32, U' '}}), [](FakeKeyboardState&) {}, "M", "109"},
+      {"a tap of A and a hold of left Shift",
+       {},
+       [](FakeKeyboardState& keys) {
+         keys.Tap(65, U'a');
+         keys.held = Holding({{160, 0}});
+       },
+       "LShift",
+       "1073742049"},
+      {"the clicking key released, then tapped again", Holding({{13, 0}}),
+       [](FakeKeyboardState& keys) {
+         keys.held = HeldKeys();
+         keys.Release(13);
+         keys.Tap(13);
+       },
+       "Enter", "13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view().SetKeyName(0, "M");
+    view().SetKeycode(0, "109");
+    services().keyboard.held = c.down_at_click;
+    launcher().OnCaptureClick(Keyboard(0));
+    c.between(services().keyboard);
+    view().FireTimer(Keyboard(0));
+    services().keyboard.held = HeldKeys();
+    EXPECT_EQ(view().KeyName(0), c.name);
+    EXPECT_EQ(view().Keycode(0), c.keycode);
+    EXPECT_EQ(view().Caption(Keyboard(0)), "Left");
+  }
+  EXPECT_EQ(view().beeps(), 0);
+}
+
+// A key that has no keycode the game can be given is refused where the
+// player sees it: the slot keeps its binding and the window beeps.
+TEST_F(LauncherTest, KeyWithoutAKeycodeIsRefusedWithABeep) {
+  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
+  Start();
+  launcher().OnCaptureClick(Keyboard(0));
+  services().keyboard.held = Holding({{229, 0}});  // an IME's process key
+  view().FireTimer(Keyboard(0));
+  services().keyboard.held = HeldKeys();
+  EXPECT_EQ(view().KeyName(0), "M");
+  EXPECT_EQ(view().Keycode(0), "109");
+  EXPECT_EQ(view().beeps(), 1);
+  EXPECT_EQ(view().Caption(Keyboard(0)), "Left");
+  // The Windows key binds the game's keycode for it.
+  launcher().OnCaptureClick(Keyboard(0));
+  services().keyboard.held = Holding({{91, 0}});
+  view().FireTimer(Keyboard(0));
+  EXPECT_EQ(view().KeyName(0), "LGui");
+  EXPECT_EQ(view().Keycode(0), "1073742051");
+  EXPECT_EQ(view().beeps(), 1);
+}
+
 TEST_F(LauncherTest, HighestHeldButtonUpToTwentyIsBoundInEverySlot) {
   WriteFile(StorageFile(), "[Joystick]\r\nLeft=13\r\nRight=abc\r\n");
   Start();
@@ -667,6 +750,41 @@ TEST_F(LauncherTest, NothingIsSampledAtStartUp) {
   EXPECT_THAT(saved, HasSubstr("[Joystick]\r\nLeft = 7\r\n"));
 }
 
+// A controller slot the file gives no button shows "...", which the game
+// would read as button 0: saving leaves that slot's key as the file has it,
+// while a slot the player bound is written.
+TEST_F(LauncherTest, SaveLeavesControllerSlotsShowingDotsAsTheFileHasThem) {
+  struct Case {
+    std::string_view what;
+    std::string stored;
+    std::string joystick_after;  // the [Joystick] part of the saved file
+  };
+  const Case cases[] = {
+      {"no [Joystick] section", "[Video]\r\nFullscreen=1\r\n",
+       "[Joystick]\r\nRight = 4\r\n"},
+      {"half of its keys", "[Joystick]\r\nLeft=2\r\nUp=11\r\nSelect=0\r\n",
+       "[Joystick]\r\nLeft = 2\r\nUp = 11\r\nSelect = 0\r\nRight = 4\r\n"},
+      {"a literal dots value",
+       "[Joystick]\r\nLeft=...\r\nRight=...\r\nMap = 3\r\n",
+       "[Joystick]\r\nLeft=...\r\nRight = 4\r\nMap = 3\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(StorageFile(), c.stored);
+    Start();
+    services().controller.buttons = 1u << 4;
+    Capture(Controller(1));
+    launcher().OnSave();
+    ASSERT_EQ(view().boxes().back().text, "Save options successfully!");
+    const std::string saved = ReadFile(StorageFile());
+    const std::size_t joystick = saved.find("[Joystick]");
+    ASSERT_NE(joystick, std::string::npos) << saved;
+    const std::size_t end = saved.find("[", joystick + 1);
+    EXPECT_EQ(saved.substr(joystick, end - joystick), c.joystick_after);
+    EXPECT_EQ(saved.find("= ...\r\n"), std::string::npos) << saved;
+  }
+}
+
 TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
   WriteFile(StorageFile(), "[Video]\r\n");
   Start(CaptureDelays{0.25, 0.5});
@@ -684,6 +802,29 @@ TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
   view().FireTimer(Controller(4));
   EXPECT_EQ(view().ButtonNumber(4), "4");
   EXPECT_EQ(view().Caption(Controller(4)), "Select");
+}
+
+// Without a timer to spare, a click says so in the error box, and the button
+// shows its caption again rather than wait for a tick that never comes.
+TEST_F(LauncherTest, ClickWithoutATimerShowsTheErrorAndRestoresTheCaption) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  Start();
+  view().set_timers_fail(true);
+  for (const CaptureSlot capture : {Keyboard(2), Controller(5)}) {
+    launcher().OnCaptureClick(capture);
+    EXPECT_EQ(view().Caption(capture), kCaptions[capture.slot]);
+    EXPECT_FALSE(view().TimerArmed(capture));
+    EXPECT_EQ(view().boxes().back(),
+              (ShownBox{Kind::kModal, kTitle, "Not enough timers available.",
+                        MessageIcon::kError, /*window_shown=*/true}));
+  }
+  EXPECT_EQ(view().boxes().size(), 2u);
+  // Once a timer can be had, the capture works.
+  view().set_timers_fail(false);
+  launcher().OnCaptureClick(Keyboard(2));
+  services().keyboard.Tap(66, U'b');
+  view().FireTimer(Keyboard(2));
+  EXPECT_EQ(view().KeyName(2), "B");
 }
 
 TEST_F(LauncherTest, SecondClickDoesNotPostponeTheTick) {
@@ -760,8 +901,9 @@ TEST_F(LauncherTest, SharedBindingsAreMarkedAndUnmarked) {
   EXPECT_THAT(marked(BindingColumn::kController), ElementsAre(1, 2, 3));
 
   // A capture that binds Up to A as well makes it a third.
+  launcher().OnCaptureClick(Keyboard(2));
   services().keyboard.held = Holding({{65, U'a'}});
-  Capture(Keyboard(2));
+  view().FireTimer(Keyboard(2));
   EXPECT_THAT(marked(BindingColumn::kKeyboard), ElementsAre(0, 1, 2));
   // One that takes Right off button 4 leaves Up and Down sharing it.
   services().controller.buttons = 1u << 9;

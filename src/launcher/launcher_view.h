@@ -72,7 +72,8 @@ class LauncherView {
   // One one-shot timer per capture slot: once `seconds` after arming, the
   // front end calls Launcher::OnCaptureTimer(capture) and the timer is no
   // longer armed. Arming an armed timer restarts it; cancelling an unarmed
-  // one does nothing.
+  // one does nothing. ArmTimer throws std::runtime_error with the text "Not
+  // enough timers available" when the system has no timer to give.
   virtual void ArmTimer(CaptureSlot capture, double seconds) = 0;
   virtual bool TimerArmed(CaptureSlot capture) const = 0;
   virtual void CancelTimer(CaptureSlot capture) = 0;

@@ -119,7 +119,8 @@ WindowValues LoadedValues(const fs::path& file) {
   return values;
 }
 
-// What reading must give after a save of `values`: every value written.
+// What reading must give after a save of `values`: every value written,
+// controller slots showing "..." excepted.
 StoredSettings Written(const SettingsValues& values,
                        const StoredSettings& before) {
   StoredSettings written = before;
@@ -131,7 +132,10 @@ StoredSettings Written(const SettingsValues& values,
   written.pause_in_bg = values.pause_in_bg;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     written.keyboard[slot] = values.keycodes[slot];
-    written.joystick[slot] = values.buttons[slot];
+    // A label on "..." has no button: its key stays as the file had it.
+    if (values.buttons[slot] != kNoButtonText) {
+      written.joystick[slot] = values.buttons[slot];
+    }
   }
   written.language_index = LanguageIndexOf(values.language);
   return written;
@@ -254,6 +258,47 @@ TEST_F(WindowValuesPeerTest, SaveOfChangedValuesIsReadExactlyAsWritten) {
     }
     values.language = "Deutsch";
     SaveAndCompare(file, values, "changed");
+  }
+}
+
+// Controller slots that the file gives no button show "..."; a save keeps
+// what the game read for them (no key at all, or the dots a line holds),
+// never the button 0 it would make of written dots.
+TEST_F(WindowValuesPeerTest, ControllerSlotsShowingDotsReadAsBeforeASave) {
+  struct File {
+    std::string_view name;
+    std::string_view text;
+  };
+  const File files[] = {
+      {"no-joystick", "[Video]\r\nFullscreen=1\r\n"},
+      {"half-joystick", "[Joystick]\r\nLeft=2\r\nUp=11\r\nSelect=0\r\n"},
+      {"dots-joystick", "[Joystick]\r\nLeft=...\r\nRight=...\r\nMap = 3\r\n"},
+  };
+  constexpr int kBoundSlot = 1;  // Right, which the player binds to 4
+  constexpr int kAbsent = 99;    // the default a reader gives a missing key
+  for (const File& file : files) {
+    SCOPED_TRACE(file.name);
+    const fs::path path = folder_ / PathOf(std::string(file.name) + ".ini");
+    std::ofstream(path, std::ios::binary) << file.text;
+    SettingsValues values = LoadedValues(path).settings;
+    values.buttons[kBoundSlot] = "4";
+    peer_.UseFile(Utf8(path));
+    std::array<unsigned, kSlotCount> before{};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      before[slot] =
+          peer_.Int("Joystick", kBindingSlots[slot].settings_key, kAbsent);
+    }
+
+    SaveAndCompare(path, values, "saved");
+
+    peer_.UseFile(
+        Utf8(folder_ / PathOf(std::string(file.name) + "-saved.ini")));
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const std::string_view key = kBindingSlots[slot].settings_key;
+      EXPECT_EQ(peer_.Int("Joystick", key, kAbsent),
+                slot == kBoundSlot ? 4u : before[slot])
+          << key;
+    }
   }
 }
 

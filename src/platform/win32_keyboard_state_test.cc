@@ -5,6 +5,10 @@
 #include "platform/win32_keyboard_state.h"
 
 #include <gtest/gtest.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -115,8 +119,48 @@ TEST(DecideHeldKeysTest, AsksOnlyAboutKeyCodes) {
 // read through both the key-state query and raw input, show nothing held.
 TEST(Win32KeyboardStateTest, ReadsNothingWhileNoKeyIsHeld) {
   Win32KeyboardState keyboard;
-  EXPECT_TRUE(keyboard.Held().IsEmpty());
-  EXPECT_TRUE(keyboard.Held().IsEmpty());
+  EXPECT_TRUE(keyboard.raw_input());
+  keyboard.Arm(0);
+  keyboard.Arm(1);
+  EXPECT_TRUE(keyboard.Take(0).IsEmpty());
+  EXPECT_TRUE(keyboard.Take(1).IsEmpty());
+}
+
+TEST(RawReportKeyCodeTest, GivesTheSideOfEachModifier) {
+  struct Case {
+    std::uint16_t vkey;
+    std::uint16_t make_code;
+    bool e0;
+    std::uint8_t want;
+  };
+  const Case cases[] = {
+      {VK_SHIFT, 0x2A, false, VK_LSHIFT},
+      {VK_SHIFT, 0x36, false, VK_RSHIFT},
+      {VK_CONTROL, 0x1D, false, VK_LCONTROL},
+      {VK_CONTROL, 0x1D, true, VK_RCONTROL},
+      {VK_MENU, 0x38, false, VK_LMENU},
+      {VK_MENU, 0x38, true, VK_RMENU},
+      {'A', 0x1E, false, 'A'},
+      {VK_RETURN, 0x1C, true, VK_RETURN},
+      {0xFF, 0x2A, true, 0},  // the fake key of a prefix
+      {0, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vkey);
+    EXPECT_EQ(RawReportKeyCode(c.vkey, c.make_code, c.e0), c.want);
+  }
+}
+
+TEST(EnterKeysForCaptureTest, HeldEnterAsSeenTappedEnterAsLastPressed) {
+  const EnterKeysSeen keypad{.main = false, .keypad = true};
+  const EnterKeysSeen main{.main = true, .keypad = false};
+  const auto same = [](EnterKeysSeen a, EnterKeysSeen b) {
+    return a.main == b.main && a.keypad == b.keypad;
+  };
+  EXPECT_TRUE(same(EnterKeysForCapture(true, keypad, false), keypad));
+  EXPECT_TRUE(same(EnterKeysForCapture(true, main, true), main));
+  EXPECT_TRUE(same(EnterKeysForCapture(false, {}, true), keypad));
+  EXPECT_TRUE(same(EnterKeysForCapture(false, {}, false), main));
 }
 
 }  // namespace

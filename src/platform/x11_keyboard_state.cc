@@ -99,14 +99,26 @@ class KeyboardNow {
 }  // namespace
 
 HeldKeys QueryHeldKeys(Display* display) {
+  return WindowsKeysOf(display, KeysDownNow(display));
+}
+
+KeySet KeysDownNow(Display* display) {
   char keymap[32] = {};
   XQueryKeymap(display, keymap);
+  KeySet down;
+  for (int keycode = 0; keycode < 256; ++keycode) {
+    if ((keymap[keycode / 8] >> (keycode % 8)) & 1) down.set(keycode);
+  }
+  return down;
+}
+
+HeldKeys WindowsKeysOf(Display* display, const KeySet& keys) {
   HeldKeys held;
-  // Read only when some key is held: a capture with nothing held costs one
+  // Read only when some key counts: a capture with nothing held costs one
   // round trip.
   std::optional<KeyboardNow> keyboard;
   for (int keycode = 0; keycode < 256; ++keycode) {
-    if (((keymap[keycode / 8] >> (keycode % 8)) & 1) == 0) continue;
+    if (!keys.test(keycode)) continue;
     if (!keyboard) keyboard.emplace(display);
     const auto x_keycode = static_cast<KeyCode>(keycode);
     const std::optional<WindowsKey> key = WindowsKeyForX11Key(

@@ -5,6 +5,7 @@
 #define QLM_PLATFORM_X11_KEYBOARD_STATE_H_
 
 #include "capture/held_keys.h"
+#include "capture/key_press_log.h"
 
 // Xlib's own declaration of its connection type, repeated so that files
 // including this header do not receive Xlib's macros (None, Bool, Status).
@@ -22,6 +23,13 @@ namespace qlm {
 // Windows code are left out. The display's keyboard layout is only read,
 // never changed.
 HeldKeys QueryHeldKeys(Display* display);
+
+// The X keycodes of the keys down on `display` now (XQueryKeymap).
+KeySet KeysDownNow(Display* display);
+
+// The keys with X keycodes `keys`, turned into Windows keys as QueryHeldKeys
+// turns the keys held.
+HeldKeys WindowsKeysOf(Display* display, const KeySet& keys);
 
 }  // namespace qlm
 

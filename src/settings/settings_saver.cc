@@ -40,7 +40,11 @@ std::vector<IniSectionWrites> SaveWrites(const SettingsValues& values) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string_view key = kBindingSlots[slot].settings_key;
     sections[1].writes.push_back(KeyWrite(key, values.keycodes[slot]));
-    sections[2].writes.push_back(KeyWrite(key, values.buttons[slot]));
+    // The game reads "..." as button 0; the label shows it where the file
+    // has no button for the slot, and the file keeps what it has.
+    if (values.buttons[slot] != kNoButtonText) {
+      sections[2].writes.push_back(KeyWrite(key, values.buttons[slot]));
+    }
   }
 
   // The language line stands where a write of the key "test" would go: in

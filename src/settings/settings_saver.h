@@ -22,6 +22,11 @@ struct SettingsValues {
   std::string language;                          // text of the language list
 };
 
+// What a button-number label shows while its slot has no button from the
+// file, a capture or a reset. A save never writes it: the slot's key keeps
+// what the file holds, absent or not.
+inline constexpr std::string_view kNoButtonText = "...";
+
 // The bytes a save makes of `old_text` (the file's current bytes, possibly
 // empty): every value written, in the file's own encoding. Pure; throws
 // FileError only when a value has no UTF-16 form for a UTF-16 file.

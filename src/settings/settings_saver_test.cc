@@ -222,7 +222,7 @@ TEST(ApplySaveTest, WritesValuesSoTheyReadBackExactly) {
   values.keycodes[0] = "";
   values.keycodes[1] = "'7'";
   values.keycodes[2] = "\"a";
-  values.buttons[0] = "...";
+  values.buttons[0] = "....";
   values.buttons[1] = "a=b";
   values.buttons[2] = " 1 2 ";
   values.buttons[3] = "x\r\ny";
@@ -231,10 +231,48 @@ TEST(ApplySaveTest, WritesValuesSoTheyReadBackExactly) {
   for (const std::string_view line :
        {"\r\nFullscreen = 1\r\n",
         "\r\n[Keyboard]\r\nLeft = \r\nRight = \"'7'\"\r\nUp = \"a\r\n",
-        "\r\n[Joystick]\r\nLeft = ...\r\nRight = a=b\r\nUp = \" 1 2 \"\r\n"
+        "\r\n[Joystick]\r\nLeft = ....\r\nRight = a=b\r\nUp = \" 1 2 \"\r\n"
         "Down = xy\r\nSelect = 0 ; A\r\n"}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line;
   }
+}
+
+// A button-number label showing "..." has no button behind it, and the game
+// would read those dots as button 0: its key keeps what the file holds.
+TEST(ApplySaveTest, ControllerSlotShowingDotsKeepsWhatTheFileHolds) {
+  SettingsValues dots = StartUpValues();
+  dots.buttons.fill("...");
+  dots.buttons[1] = "5";
+  struct Case {
+    std::string_view what;
+    std::string old_text;
+    SettingsValues values;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"no [Joystick] section: none is added", "[Video]\r\n", dots,
+       kVideo + kKeyboard + "[Joystick]\r\nRight = 5\r\n" + kEnglish},
+      {"half of the keys: the others stay absent",
+       "[Joystick]\r\nLeft=2\r\nPause = 7\r\n", dots,
+       "[Joystick]\r\nLeft=2\r\nPause = 7\r\nRight = 5\r\n" + kVideo +
+           kKeyboard + kEnglish},
+      {"a literal dots line stays as it is",
+       "[Joystick]\r\nLeft  =  ...\r\nRight=...\r\n", dots,
+       "[Joystick]\r\nLeft  =  ...\r\nRight = 5\r\n" + kVideo + kKeyboard +
+           kEnglish},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ApplySave(c.old_text, c.values), c.want);
+  }
+  // Every label on dots: the section is not made at all.
+  SettingsValues all_dots = StartUpValues();
+  all_dots.buttons.fill("...");
+  EXPECT_EQ(ApplySave("", all_dots), kVideo + kKeyboard + kEnglish);
+  // Only the exact design text is left out; other dotted values are written.
+  all_dots.buttons[0] = ".. .";
+  EXPECT_NE(ApplySave("", all_dots).find("[Joystick]\r\nLeft = .. .\r\n"),
+            std::string::npos);
 }
 
 // Files a save must bring into a form that a second save keeps as it is,

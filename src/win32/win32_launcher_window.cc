@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -585,7 +586,7 @@ HWND Win32LauncherWindow::BindingLabel(CaptureSlot binding) const {
 }
 
 void Win32LauncherWindow::SetLabelText(HWND label, std::string_view text) {
-  const std::wstring wide_text = Widen(text);
+  const std::wstring wide_text = WidenForDisplay(text);
   SetWindowTextW(label, wide_text.c_str());
   if (Placed* placed = PlacedOf(label)) FitLabel(*placed, wide_text);
 }
@@ -861,26 +862,32 @@ void Win32LauncherWindow::SetPauseInBackground(bool checked) {
 }
 
 std::string Win32LauncherWindow::KeyName(int slot) const {
-  return TextOf(slots_[slot].key_name);
+  const auto& text = slot_texts_[slot].key_name;
+  return text ? *text : TextOf(slots_[slot].key_name);
 }
 
 void Win32LauncherWindow::SetKeyName(int slot, std::string_view text) {
+  slot_texts_[slot].key_name = std::string(text);
   SetLabelText(slots_[slot].key_name, text);
 }
 
 std::string Win32LauncherWindow::Keycode(int slot) const {
-  return TextOf(slots_[slot].keycode);
+  const auto& text = slot_texts_[slot].keycode;
+  return text ? *text : TextOf(slots_[slot].keycode);
 }
 
 void Win32LauncherWindow::SetKeycode(int slot, std::string_view text) {
+  slot_texts_[slot].keycode = std::string(text);
   SetLabelText(slots_[slot].keycode, text);
 }
 
 std::string Win32LauncherWindow::ButtonNumber(int slot) const {
-  return TextOf(slots_[slot].button_number);
+  const auto& text = slot_texts_[slot].button_number;
+  return text ? *text : TextOf(slots_[slot].button_number);
 }
 
 void Win32LauncherWindow::SetButtonNumber(int slot, std::string_view text) {
+  slot_texts_[slot].button_number = std::string(text);
   SetLabelText(slots_[slot].button_number, text);
 }
 
@@ -935,7 +942,10 @@ void Win32LauncherWindow::Beep() { MessageBeep(MB_OK); }
 
 void Win32LauncherWindow::ArmTimer(CaptureSlot capture, double seconds) {
   const double milliseconds = std::max(seconds * 1000.0, 0.0) + 0.5;
-  SetTimer(window_, TimerId(capture), static_cast<UINT>(milliseconds), nullptr);
+  if (SetTimer(window_, TimerId(capture), static_cast<UINT>(milliseconds),
+               nullptr) == 0) {
+    throw std::runtime_error("Not enough timers available");
+  }
   timers_armed_[ColumnIndex(capture.column)][capture.slot] = true;
 }
 

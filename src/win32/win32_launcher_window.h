@@ -155,6 +155,16 @@ class Win32LauncherWindow : public LauncherView {
   HICON icon_small_ = nullptr;
   std::array<HWND, 13> controls_{};  // by Control
   std::array<SlotControls, kSlotCount> slots_{};
+  // The exact text last given to each slot's key name, keycode holder and
+  // button number, which a save writes back: a control holds UTF-16, which
+  // cannot keep bytes that are not UTF-8 (an ANSI file's "\xF6") nor give
+  // back a UTF-16 file's lone surrogate as it came. None: the design text.
+  struct SlotTexts {
+    std::optional<std::string> key_name;
+    std::optional<std::string> keycode;
+    std::optional<std::string> button_number;
+  };
+  std::array<SlotTexts, kSlotCount> slot_texts_{};
   std::vector<Placed> placed_;
   int dpi_ = 96;
   std::wstring font_face_;

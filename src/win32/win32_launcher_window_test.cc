@@ -391,7 +391,146 @@ TEST_P(KeyCaptureTest, BindsTheKeyHeldAtTheTickAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyCaptureTest,
                          testing::Values(KeyCase{'X', 7, "X", "120"},
                                          KeyCase{VK_SPACE, 4, "Space", "32"},
-                                         KeyCase{VK_RETURN, 8, "Enter", "13"}));
+                                         KeyCase{VK_RETURN, 8, "Enter", "13"},
+                                         KeyCase{VK_LWIN, 2, "LGui",
+                                                 "1073742051"}));
+
+// Players tap the key after the click, through the system's input queue: a
+// tap released before the tick counts, a key down since before the click
+// does not, and a held left Shift wins over a tapped letter.
+TEST_F(WindowTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
+  HWND button = window_->slot(0).keyboard_button;
+  const std::string caption(kBindingSlots[0].caption);
+  const auto ticked = [&] {
+    return RunUntil(*window_, [&] { return TextOf(button) == caption; });
+  };
+  Click(button);
+  { HeldKey a('A'); }
+  ASSERT_TRUE(ticked());
+  EXPECT_EQ(TextOf(window_->slot(0).key_name), "A");
+  EXPECT_EQ(TextOf(window_->slot(0).keycode), "97");
+
+  {
+    HeldKey q('Q');
+    Click(button);
+    q.Release();
+    ASSERT_TRUE(ticked());
+  }
+  EXPECT_EQ(TextOf(window_->slot(0).key_name), "A");
+  EXPECT_EQ(TextOf(window_->slot(0).keycode), "97");
+
+  Click(button);
+  { HeldKey b('B'); }
+  {
+    HeldKey shift(VK_LSHIFT);
+    ASSERT_TRUE(ticked());
+  }
+  EXPECT_EQ(TextOf(window_->slot(0).key_name), "LShift");
+  EXPECT_EQ(TextOf(window_->slot(0).keycode), "1073742049");
+}
+
+// A key that has no keycode for the game (0x88, a code no key is given) is
+// refused: the slot keeps its binding, and a save writes it back.
+TEST_F(WindowTest, KeyWithoutAKeycodeLeavesTheBindingAsItWas) {
+  HWND button = window_->slot(8).keyboard_button;
+  const std::string caption(kBindingSlots[8].caption);
+  Click(button);
+  {
+    HeldKey key(0x88);
+    ASSERT_TRUE(RunUntil(*window_, [&] { return TextOf(button) == caption; }));
+    // The system did report the key held at the tick.
+    ASSERT_NE(GetAsyncKeyState(0x88) & 0x8000, 0);
+  }
+  EXPECT_EQ(TextOf(window_->slot(8).key_name), "Z");
+  EXPECT_EQ(TextOf(window_->slot(8).keycode), "122");
+  Save();
+  EXPECT_EQ(ReadFile(path_), kSettings);
+}
+
+// Where raw input is refused, the key-state query's "pressed since the last
+// query" bit stands in for the presses: a tap after the arming counts, one
+// before it does not. (Keys sent while the window has the focus.)
+TEST_F(WindowTest, WithoutRawInputThePressedBitCountsATap) {
+  Win32KeyboardState keyboard(/*raw_input=*/false);
+  ASSERT_FALSE(keyboard.raw_input());
+  { HeldKey b('B'); }
+  ProcessPendingMessages();
+  keyboard.Arm(0);
+  { HeldKey a('A'); }
+  ProcessPendingMessages();
+  const HeldKeys keys = keyboard.Take(0);
+  EXPECT_TRUE(keys.IsHeld('A'));
+  EXPECT_FALSE(keys.IsHeld('B'));
+}
+
+// The keypad's Enter is told from the main one from the first capture of a
+// run on (each test's window is a run of its own).
+TEST_F(WindowTest, FirstCaptureOfKeypadEnterBindsTheKeypadKey) {
+  HWND button = window_->slot(4).keyboard_button;
+  const std::string caption(kBindingSlots[4].caption);
+  Click(button);
+  {
+    HeldKey enter(VK_RETURN, /*extended=*/true);
+    ASSERT_TRUE(RunUntil(*window_, [&] { return TextOf(button) == caption; }));
+  }
+  EXPECT_EQ(TextOf(window_->slot(4).key_name), "NumPadEnter");
+  EXPECT_EQ(TextOf(window_->slot(4).keycode), "1073741912");
+}
+
+// Values the player did not change are saved byte for byte, also those no
+// control can hold: bytes of an ANSI file that are not UTF-8, and a UTF-16
+// file's lone surrogate.
+std::string Replaced(std::string text, std::string_view from,
+                     std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+std::string Utf16LeFile(std::wstring_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const wchar_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+std::string WithForeignValues() {
+  return Replaced(Replaced(kSettings, "Chat = 99\r\n", "Chat = \xF6\r\n"),
+                  "Chat = 2\r\n", "Chat = 116 ; T f\xFCr Chat\r\n");
+}
+
+std::string Utf16WithLoneSurrogate() {
+  std::wstring text = Widen(kSettings);
+  const std::size_t at = text.find(L"Zoom = 122");
+  text.replace(at, 10, std::wstring(L"Zoom = 12") + wchar_t{0xD800});
+  return Utf16LeFile(text);
+}
+
+struct ForeignFile {
+  std::string_view name;
+  std::string text;
+};
+
+void PrintTo(const ForeignFile& file, std::ostream* out) { *out << file.name; }
+
+class ForeignBytesTest : public WindowTest,
+                         public testing::WithParamInterface<ForeignFile> {
+ protected:
+  std::string_view SettingsText() const override { return GetParam().text; }
+};
+
+TEST_P(ForeignBytesTest, SaveKeepsUnchangedValuesByteForByte) {
+  Save();
+  EXPECT_TRUE(ReadFile(path_) == GetParam().text)
+      << testing::PrintToString(ReadFile(path_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignBytesTest,
+    testing::Values(ForeignFile{"ANSI bytes", WithForeignValues()},
+                    ForeignFile{"UTF-16 lone surrogate",
+                                Utf16WithLoneSurrogate()}));
 
 // Each reset puts its column's defaults back and leaves the other column.
 struct ResetCase {

@@ -135,7 +135,10 @@ void CALLBACK BoxAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-HeldKey::HeldKey(WORD virtual_key) : key_(virtual_key) { Send(0); }
+HeldKey::HeldKey(WORD virtual_key, bool extended)
+    : key_(virtual_key), extended_(extended) {
+  Send(0);
+}
 
 void HeldKey::Repeat() const {
   if (held_) Send(0);
@@ -152,7 +155,7 @@ void HeldKey::Send(DWORD flags) const {
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = key_;
   input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key_, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = flags;
+  input.ki.dwFlags = flags | (extended_ ? KEYEVENTF_EXTENDEDKEY : 0);
   SendInput(1, &input, sizeof(input));
 }
 

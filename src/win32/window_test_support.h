@@ -75,7 +75,9 @@ class BoxAnswerer {
 // until released or destroyed.
 class HeldKey {
  public:
-  explicit HeldKey(WORD virtual_key);
+  // `extended`: the key's report carries the extended-key flag (the
+  // keypad's Enter, the right Ctrl).
+  explicit HeldKey(WORD virtual_key, bool extended = false);
   ~HeldKey() { Release(); }
   HeldKey(const HeldKey&) = delete;
   HeldKey& operator=(const HeldKey&) = delete;
@@ -88,6 +90,7 @@ class HeldKey {
   void Send(DWORD flags) const;
 
   WORD key_;
+  bool extended_;
   bool held_ = true;
 };
 
