@@ -24,6 +24,7 @@
 #include "app/message_box.h"
 #include "app/plain_label.h"
 #include "app/push_button.h"
+#include "launcher/accessible_names.h"
 #include "launcher/window_layout.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
@@ -491,12 +492,22 @@ void LauncherWindow::SetCaptureCaption(CaptureSlot capture,
   CaptureButton(capture)->copy_label(std::string(caption).c_str());
 }
 
-void LauncherWindow::ShowBindingShared(CaptureSlot binding, bool shared) {
+void LauncherWindow::ShowBindingShared(CaptureSlot binding,
+                                       std::span<const int> shared_with) {
   Fl_Box* label = BindingLabel(binding);
+  const bool shared = !shared_with.empty();
   const Fl_Color colour =
       ToolkitColour(shared ? kSharedBindingColour : kBindingColour);
-  if (label->labelcolor() == colour) return;
+  const bool narrow = binding.column == BindingColumn::kController;
+  const Fl_Labeltype type =
+      shared ? (narrow ? UnderlinedNarrowPlainLabel() : UnderlinedPlainLabel())
+             : (narrow ? NarrowPlainLabel() : PlainLabel());
+  // The hint names the other actions; copied by the label.
+  const std::string hint = SharedHint(shared_with);
+  label->copy_tooltip(hint.empty() ? nullptr : hint.c_str());
+  if (label->labelcolor() == colour && label->labeltype() == type) return;
   label->labelcolor(colour);
+  label->labeltype(type);
   DamageUnder(label);
 }
 

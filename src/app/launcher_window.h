@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -81,7 +82,8 @@ class LauncherWindow : public LauncherView {
   void SetButtonNumber(int slot, std::string_view text) override;
   void SetCaptureCaption(CaptureSlot capture,
                          std::string_view caption) override;
-  void ShowBindingShared(CaptureSlot binding, bool shared) override;
+  void ShowBindingShared(CaptureSlot binding,
+                         std::span<const int> shared_with) override;
   void ShowModalMessage(std::string_view caption, std::string_view text,
                         MessageIcon icon) override;
   void ShowModelessMessage(std::string_view caption,

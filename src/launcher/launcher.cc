@@ -247,8 +247,8 @@ bool Launcher::KeyboardCapturePending() const {
 
 void Launcher::ShowClashes() {
   const WindowValues values = ReadControls();
-  const auto keyboard = ClashingSlots(values.settings.keycodes);
-  const auto controller = ClashingSlots(values.settings.buttons);
+  const auto keyboard = SharingSlots(values.settings.keycodes);
+  const auto controller = SharingSlots(values.settings.buttons);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     view_.ShowBindingShared({BindingColumn::kKeyboard, slot}, keyboard[slot]);
     view_.ShowBindingShared({BindingColumn::kController, slot},

@@ -23,8 +23,8 @@
 
 #include "launcher/fake_launcher_view.h"
 #include "settings/binding_slots.h"
-#include "settings/settings_test_support.h"
 #include "settings/portable_test_support.h"
+#include "settings/settings_test_support.h"
 
 namespace qlm {
 namespace {
@@ -758,6 +758,10 @@ TEST_F(LauncherTest, SharedBindingsAreMarkedAndUnmarked) {
   // nothing.
   EXPECT_THAT(marked(BindingColumn::kKeyboard), ElementsAre(0, 1));
   EXPECT_THAT(marked(BindingColumn::kController), ElementsAre(1, 2, 3));
+  // Each is told which others share it, for the non-colour sign.
+  EXPECT_THAT(view().SharedWith(Keyboard(0)), ElementsAre(1));
+  EXPECT_THAT(view().SharedWith(Controller(2)), ElementsAre(1, 3));
+  EXPECT_THAT(view().SharedWith(Controller(0)), ElementsAre());
 
   // A capture that binds Up to A as well makes it a third.
   services().keyboard.held = Holding({{65, U'a'}});
