@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -253,15 +254,92 @@ TEST_F(WindowTest, HintsTheSlotButtonsThatHaveAHintOnceStarted) {
     }
   }
   EXPECT_GT(hinted, 0);
-  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), hinted);
+  // And each binding label, whose hint names the actions sharing it.
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0),
+            hinted + 2 * kSlotCount);
 }
 
-TEST_F(WindowTest, HasTheLayoutsClientAreaAtItsDpi) {
+// The hint the system would show over `label` now; empty for none.
+std::string HintOf(HWND tooltip, HWND main, HWND label) {
+  wchar_t text[256] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = main;
+  tool.uId = reinterpret_cast<UINT_PTR>(label);
+  tool.lpszText = text;
+  SendMessageW(tooltip, TTM_GETTEXTW, std::size(text),
+               reinterpret_cast<LPARAM>(&tool));
+  return Narrow(text);
+}
+
+TEST_F(WindowTest, NamesItsControlsForScreenReadersAndKeepsThemCurrent) {
+  auto name = [&](HWND control) {
+    return Narrow(window_->AccessibleName(control));
+  };
+  const auto& left = window_->slot(0);
+  const auto& select = window_->slot(4);
+  const auto& pause = window_->slot(10);
+  EXPECT_EQ(name(control(Control::kVideoModeList)), "Video mode");
+  EXPECT_EQ(name(control(Control::kLanguageList)), "Language");
+  EXPECT_EQ(name(control(Control::kVideoHeading)), "Video");
+  EXPECT_EQ(name(control(Control::kControllerHeading)), "Controller");
+  // As loaded: Select and Pause share Enter.
+  EXPECT_EQ(name(left.keyboard_button), "Keyboard, Left: Left");
+  EXPECT_EQ(name(left.controller_button), "Controller, Left: button 13");
+  EXPECT_EQ(name(select.keyboard_button),
+            "Keyboard, Select: Enter, also bound to Pause");
+  EXPECT_EQ(name(pause.keyboard_button),
+            "Keyboard, Pause: Enter, also bound to Select");
+  HWND tooltip = window_->tooltip();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(HintOf(tooltip, main(), select.key_name), "Also bound to Pause");
+  EXPECT_EQ(HintOf(tooltip, main(), left.key_name), "");
+
+  // A reset.
+  Click(control(Control::kResetKeyboard));
+  EXPECT_EQ(name(select.keyboard_button), "Keyboard, Select: Enter");
+  EXPECT_EQ(name(pause.keyboard_button), "Keyboard, Pause: Esc");
+  EXPECT_EQ(HintOf(tooltip, main(), select.key_name), "");
+
+  // A capture, pending and then done with nothing held.
+  Click(left.controller_button);
+  EXPECT_EQ(name(left.controller_button), "Controller, Left: Hold any button");
+  ASSERT_TRUE(RunUntil(
+      *window_, [&] { return TextOf(left.controller_button) == "Left"; }));
+  EXPECT_EQ(name(left.controller_button), "Controller, Left: button 13");
+}
+
+TEST_F(WindowTest, AboutBoxesOpenedTwiceDoNotCoverEachOther) {
+  Click(control(Control::kAbout));
+  Click(control(Control::kAbout));
+  const std::vector<HWND> boxes = OpenBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  RECT first{}, second{};
+  GetWindowRect(boxes[0], &first);
+  GetWindowRect(boxes[1], &second);
+  const int step = Scaled(24, DpiOf(boxes[0]));
+  EXPECT_EQ(std::abs(second.left - first.left), step);
+  EXPECT_EQ(std::abs(second.top - first.top), step);
+  for (HWND box : boxes) ClickOk(box);
+}
+
+TEST_F(WindowTest, HasTheLayoutsClientAreaAtItsDpiInsideTheWorkArea) {
   RECT client{};
   GetClientRect(main(), &client);
-  const int dpi = DpiOf(main());
+  const int dpi = window_->layout_dpi();
+  EXPECT_LE(dpi, DpiOf(main()));
   EXPECT_EQ(client.right, Scaled(kClientWidth, dpi));
   EXPECT_EQ(client.bottom, Scaled(kClientHeight, dpi));
+  RECT frame{}, work{};
+  GetWindowRect(main(), &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
+  // Centred on it.
+  EXPECT_LE(std::abs((frame.left - work.left) - (work.right - frame.right)), 1);
+  EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
 }
 
 TEST_F(WindowTest, TabVisitsTheVisibleControlsInOrderFromSave) {
