@@ -50,6 +50,10 @@ class LauncherWindow : public LauncherView {
   void Start() { launcher_->Start(); }
 
   Fl_Double_Window* window() const { return window_; }
+  // The DPI the layout is drawn at: the desktop's (GDK_SCALE,
+  // QT_SCALE_FACTOR or Xft.dpi), or less where the window would not fit
+  // the screen's work area at that.
+  int layout_dpi() const { return dpi_; }
   const SlotControls& slot(int index) const { return slots_[index]; }
   // The window-wide controls, from controls_.
   Fl_Button* save_button() const;
@@ -128,6 +132,7 @@ class LauncherWindow : public LauncherView {
   bool HoldsBack(int event);
 
   Fl_Double_Window* window_ = nullptr;
+  int dpi_ = 96;
   std::array<SlotControls, kSlotCount> slots_;
   std::array<Fl_Widget*, kWindowControls.size()> controls_{};  // by Control
   // By column, then slot.

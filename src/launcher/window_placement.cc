@@ -75,4 +75,28 @@ int DesktopDpi(std::optional<std::string_view> gdk_scale,
   return kLayoutDpi;
 }
 
+std::optional<std::string> XResourceValue(std::string_view resources,
+                                          std::string_view name) {
+  constexpr std::string_view kBlanks = " \t";
+  while (!resources.empty()) {
+    const std::size_t end = resources.find('\n');
+    std::string_view line = resources.substr(0, end);
+    resources = end == std::string_view::npos ? std::string_view()
+                                              : resources.substr(end + 1);
+    const std::size_t start = line.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) continue;
+    line.remove_prefix(start);
+    if (!line.starts_with(name)) continue;
+    line.remove_prefix(name.size());
+    const std::size_t colon = line.find_first_not_of(kBlanks);
+    if (colon == std::string_view::npos || line[colon] != ':') continue;
+    line.remove_prefix(colon + 1);
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return std::string();
+    const std::size_t last = line.find_last_not_of(kBlanks);
+    return std::string(line.substr(first, last - first + 1));
+  }
+  return std::nullopt;
+}
+
 }  // namespace qlm

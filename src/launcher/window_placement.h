@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qlm {
@@ -46,6 +47,12 @@ WindowPlacement PlaceWindow(
 int DesktopDpi(std::optional<std::string_view> gdk_scale,
                std::optional<std::string_view> qt_scale_factor,
                std::optional<std::string_view> xft_dpi);
+
+// The value of the resource `name` in `resources`, the text of an X
+// display's RESOURCE_MANAGER property as xrdb writes it ("name:\tvalue"
+// lines), without the blanks around it; none where `name` has no line.
+std::optional<std::string> XResourceValue(std::string_view resources,
+                                          std::string_view name);
 
 }  // namespace qlm
 

@@ -101,5 +101,19 @@ TEST(DesktopDpiTest, ReadsTheScaleTheDesktopSets) {
   }
 }
 
+TEST(XResourceValueTest, FindsTheResourceAsXrdbWritesIt) {
+  constexpr std::string_view kResources =
+      "Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\n"
+      "Xft.dpiExtra:\t1\n";
+  EXPECT_EQ(XResourceValue(kResources, "Xft.dpi"), "144");
+  EXPECT_EQ(XResourceValue(kResources, "Xcursor.size"), "24");
+  EXPECT_EQ(XResourceValue(kResources, "Xft.hinting"), std::nullopt);
+  // A longer name that starts with it is another resource.
+  EXPECT_EQ(XResourceValue("Xft.dpiExtra:\t1\n", "Xft.dpi"), std::nullopt);
+  EXPECT_EQ(XResourceValue("  Xft.dpi :  192  \n", "Xft.dpi"), "192");
+  EXPECT_EQ(XResourceValue("Xft.dpi:", "Xft.dpi"), "");
+  EXPECT_EQ(XResourceValue("", "Xft.dpi"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qlm
