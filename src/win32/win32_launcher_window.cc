@@ -854,7 +854,15 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
 }
 
 void Win32LauncherWindow::OnCommand(int id, int code) {
+  const auto list = static_cast<Control>(id - kControlIdBase);
+  if (code == CBN_KILLFOCUS &&
+      (list == Control::kVideoModeList || list == Control::kLanguageList)) {
+    // The field's text shows selected only while the player is in it.
+    SendMessageW(control(list), CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
+    return;
+  }
   if (code != BN_CLICKED) return;
+  MarkDefaultButton(GetFocus());
   if (id >= kSlotIdBase) {
     const int control = (id - kSlotIdBase) / kSlotCount;
     const int slot = (id - kSlotIdBase) % kSlotCount;
@@ -883,6 +891,23 @@ void Win32LauncherWindow::OnCommand(int id, int code) {
       break;
     default:
       break;
+  }
+}
+
+// The push button with the focus after a click wears the default button's
+// frame, and no other: one that Tab had reached keeps it otherwise.
+void Win32LauncherWindow::MarkDefaultButton(HWND focus) {
+  if (focus == nullptr || !IsPushButton(focus) || GetParent(focus) != window_) {
+    return;
+  }
+  for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsPushButton(child)) continue;
+    const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+    const LONG_PTR wanted = child == focus ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if (type != wanted) {
+      SendMessageW(child, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+    }
   }
 }
 
@@ -948,6 +973,19 @@ bool Win32LauncherWindow::Pump() {
   }
   if (got == -1) return false;
   if (HoldsBack(message)) return true;
+  // Escape and Enter close an open list (Escape without picking the entry
+  // under the mouse); the dialog manager would take them for the window's
+  // Cancel and OK, which it has none of, and the key would be lost.
+  if (message.message == WM_KEYDOWN &&
+      (message.wParam == VK_ESCAPE || message.wParam == VK_RETURN)) {
+    HWND focus = GetFocus();
+    HWND list = focus != nullptr ? GetParent(focus) : nullptr;
+    if (list != nullptr && GetParent(list) == window_ &&
+        SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == TRUE) {
+      SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+      return true;
+    }
+  }
   // Enter presses the focused push button, in the window and in the boxes,
   // as Space does.
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {

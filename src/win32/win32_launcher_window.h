@@ -167,6 +167,7 @@ class Win32LauncherWindow : public LauncherView {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnCommand(int id, int code);
   void OnTimer(UINT_PTR id);
+  void MarkDefaultButton(HWND focus);
 
   // Processes one message; false once the application is quitting.
   bool Pump();

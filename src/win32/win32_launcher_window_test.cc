@@ -309,6 +309,55 @@ TEST_F(WindowTest, NamesItsControlsForScreenReadersAndKeepsThemCurrent) {
   EXPECT_EQ(name(left.controller_button), "Controller, Left: button 13");
 }
 
+TEST_F(WindowTest, EscapeAndEnterCloseAListOpenedWithAltDown) {
+  HWND list = control(Control::kVideoModeList);
+  ASSERT_EQ(GetForegroundWindow(), main());
+  for (const WORD key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key == VK_ESCAPE ? "Escape" : "Enter");
+    SetFocus(list);
+    {
+      HeldKey alt(VK_MENU);
+      HeldKey down(VK_DOWN);
+    }
+    ASSERT_TRUE(RunUntil(
+        *window_,
+        [&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == TRUE; },
+        3000));
+    { HeldKey press(key); }
+    EXPECT_TRUE(RunUntil(
+        *window_,
+        [&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == FALSE; },
+        3000));
+  }
+  EXPECT_TRUE(IsWindowVisible(main()));
+}
+
+TEST_F(WindowTest, ListsShowNoSelectionOnceTheFocusLeaves) {
+  HWND list = control(Control::kLanguageList);
+  SetFocus(list);
+  SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  SetFocus(control(Control::kSave));
+  ProcessPendingMessages();
+  DWORD start = 1, end = 2;
+  SendMessageW(list, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, end);
+}
+
+TEST_F(WindowTest, OnlyTheClickedButtonKeepsTheDefaultFrame) {
+  auto type = [](HWND button) {
+    return GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+  };
+  // As Tab leaves it on a button it reaches.
+  HWND about = control(Control::kAbout);
+  SendMessageW(about, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  HWND reset = control(Control::kResetKeyboard);
+  Click(reset);
+  EXPECT_EQ(type(about), BS_PUSHBUTTON);
+  EXPECT_EQ(GetFocus(), reset);
+  EXPECT_EQ(type(reset), BS_DEFPUSHBUTTON);
+}
+
 TEST_F(WindowTest, AboutBoxesOpenedTwiceDoNotCoverEachOther) {
   Click(control(Control::kAbout));
   Click(control(Control::kAbout));
