@@ -470,7 +470,11 @@ TEST_F(LauncherTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
                            "If you have just installed two versions\n"
                            "of the game, you need to remove one\n"
                            "of them!\n\n"
-                           "Web site: https://quillmoor.example.org\n"
+#ifdef _WIN32
+                           "Help: README.txt, in the launcher's folder\n"
+#else
+                           "Help: quillmoor-launcher --help\n"
+#endif
                            "Copyright (C) 2026 The Quillmoor launcher authors",
                            MessageIcon::kNone, /*window_shown=*/true}));
   EXPECT_EQ(view().beeps(), 0);
