@@ -138,6 +138,34 @@ TEST_P(LauncherDpiTest, ScalesTheWholeWindowToFitTheScreen) {
   }
 }
 
+TEST_P(LauncherDpiTest, BoxesTakeTheWindowsScale) {
+  WriteFile(StorageFile(), "[Video]\r\n");
+  SetResources(GetParam().resources);
+  StartLauncher();
+  const int dpi = GetParam().layout_dpi;
+  launcher_->about_button()->do_callback();
+  Fl_Window* box = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+      if (w != launcher_->window() && w->shown()) box = w;
+    }
+    return box != nullptr;
+  }));
+  const Fl_Widget* ok = nullptr;
+  for (int i = 0; i < box->children(); ++i) {
+    const Fl_Widget* child = box->child(i);
+    if (child->label() != nullptr && std::string(child->label()) == "OK") {
+      ok = child;
+    }
+  }
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->h(), Scaled(25, dpi));
+  EXPECT_EQ(ok->labelsize(), Scaled(12, dpi));
+  box->hide();
+  Fl::delete_widget(box);
+  PumpFor(0.05);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dpis, LauncherDpiTest,
     testing::Values(DpiCase{"NoResource", "", 96},

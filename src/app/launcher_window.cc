@@ -406,6 +406,7 @@ void LauncherWindow::AddSlotControl(SlotControl control, int slot) {
 void LauncherWindow::BuildControls(const std::string& application_title) {
   const WindowPlacement place = PlaceOnScreen();
   dpi_ = place.dpi;
+  SetMessageBoxDpi(dpi_);
   const int width = Scaled(kClientWidth, dpi_);
   const int height = Scaled(kClientHeight, dpi_);
   if (dpi_ != kLayoutDpi) {
