@@ -358,6 +358,31 @@ TEST_F(WindowTest, OnlyTheClickedButtonKeepsTheDefaultFrame) {
   EXPECT_EQ(type(reset), BS_DEFPUSHBUTTON);
 }
 
+// The windows for which the system's alert event was raised, as a screen
+// reader hears of them.
+std::vector<HWND> alerted;
+
+void CALLBACK NoteAlert(HWINEVENTHOOK, DWORD event, HWND window, LONG, LONG,
+                        DWORD, DWORD) {
+  if (event == EVENT_SYSTEM_ALERT) alerted.push_back(window);
+}
+
+TEST_F(WindowTest, AboutBoxIsAnnouncedAsAnAlert) {
+  alerted.clear();
+  HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, NoteAlert,
+      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  Click(control(Control::kAbout));
+  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(), L"Quillmoor launcher");
+  ASSERT_NE(about, nullptr);
+  RunUntil(
+      *window_, [] { return !alerted.empty(); }, 2000);
+  UnhookWinEvent(hook);
+  EXPECT_EQ(alerted, std::vector<HWND>{about});
+  ClickOk(about);
+}
+
 TEST_F(WindowTest, AboutBoxesOpenedTwiceDoNotCoverEachOther) {
   Click(control(Control::kAbout));
   Click(control(Control::kAbout));
