@@ -383,6 +383,31 @@ TEST_F(WindowTest, AboutBoxIsAnnouncedAsAnAlert) {
   ClickOk(about);
 }
 
+// The colour of the pixel in the middle of `label`'s bottom row, where a
+// shared binding's line runs, once the label has painted itself.
+COLORREF BottomMiddle(HWND label) {
+  InvalidateRect(label, nullptr, TRUE);
+  UpdateWindow(label);
+  RECT client{};
+  GetClientRect(label, &client);
+  HDC dc = GetDC(label);
+  const COLORREF colour = GetPixel(dc, client.right / 2, client.bottom - 1);
+  ReleaseDC(label, dc);
+  return colour;
+}
+
+TEST_F(WindowTest, SharedBindingsAreUnderlinedBesidesTheirColour) {
+  constexpr COLORREF kAmber = RGB(0xFF, 0xAA, 0x00);
+  // As loaded, Select and Pause share Enter.
+  HWND select = window_->slot(4).key_name;
+  HWND left = window_->slot(0).key_name;
+  EXPECT_EQ(BottomMiddle(select), kAmber);
+  EXPECT_NE(BottomMiddle(left), kAmber);
+  EXPECT_NE(BottomMiddle(left), RGB(0x00, 0xFF, 0x00));
+  Click(control(Control::kResetKeyboard));
+  EXPECT_NE(BottomMiddle(select), kAmber);
+}
+
 TEST_F(WindowTest, AboutBoxesOpenedTwiceDoNotCoverEachOther) {
   Click(control(Control::kAbout));
   Click(control(Control::kAbout));
