@@ -409,10 +409,9 @@ void LauncherWindow::BuildControls(const std::string& application_title) {
   SetMessageBoxDpi(dpi_);
   const int width = Scaled(kClientWidth, dpi_);
   const int height = Scaled(kClientHeight, dpi_);
-  if (dpi_ != kLayoutDpi) {
-    Fl_Tooltip::size(static_cast<Fl_Fontsize>(
-        Scaled(static_cast<int>(Fl_Tooltip::size()), dpi_)));
-  }
+  // The hints' font, which the toolkit keeps for the whole program.
+  static const Fl_Fontsize hint_size = Fl_Tooltip::size();
+  Fl_Tooltip::size(static_cast<Fl_Fontsize>(Scaled(hint_size, dpi_)));
   // The caption is a literal: its text lasts as long as the window.
   window_ = new MainWindow(width, height, kWindowCaption.data());
   window_->labelsize(Scaled(kWindowFontPixels, dpi_));
