@@ -441,6 +441,39 @@ TEST_F(WindowTest, HasTheLayoutsClientAreaAtItsDpiInsideTheWorkArea) {
   EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
 }
 
+TEST_F(WindowTest, OnAMonitorOf192DpiTakesTheLargestScaleThatFits) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // The virtual display is 1280 by 1024: at 192 DPI the window would be
+  // over 1536 pixels wide.
+  ASSERT_LT(work.right - work.left, Scaled(kClientWidth, 192));
+  RECT suggested{work.left, work.top, work.left + 1600, work.top + 1000};
+  SendMessageW(main(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+               reinterpret_cast<LPARAM>(&suggested));
+  const int dpi = window_->layout_dpi();
+  EXPECT_LT(dpi, 192);
+  EXPECT_GE(dpi, 144);
+  // Sized for the layout inside a frame at the monitor's DPI (which Wine,
+  // told of no real monitor change, goes on drawing at its own).
+  RECT expected{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+  AddFrame(expected, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 192);
+  RECT frame{};
+  GetWindowRect(main(), &frame);
+  EXPECT_EQ(frame.right - frame.left, expected.right - expected.left);
+  EXPECT_EQ(frame.bottom - frame.top, expected.bottom - expected.top);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
+  // The controls follow the layout's DPI.
+  RECT save{};
+  GetWindowRect(control(Control::kSave), &save);
+  MapWindowPoints(nullptr, main(), reinterpret_cast<POINT*>(&save), 2);
+  EXPECT_EQ(save.left, Scaled(296, dpi));
+  EXPECT_EQ(save.top, Scaled(440, dpi));
+  EXPECT_EQ(save.right, Scaled(296 + 177, dpi));
+}
+
 TEST_F(WindowTest, TabVisitsTheVisibleControlsInOrderFromSave) {
   EXPECT_EQ(GetFocus(), control(Control::kSave));
   std::vector<HWND> expected = {
