@@ -25,6 +25,7 @@
 
 #include "app/drop_down_list.h"
 #include "app/fake_keyboard.h"
+#include "app/plain_label.h"
 #include "app/window_test_support.h"
 
 namespace qlm {
@@ -311,9 +312,33 @@ TEST_F(LauncherListTest, KeysStepThroughAndOpenTheList) {
   EXPECT_STREQ(list->value(), "12x");
 }
 
+// Whether a line in the colour of `label` runs under its text: pixels of
+// that colour between the text's baseline and the label's bottom edge.
+bool DrawnUnderlined(Fl_Box* label) {
+  Fl_Window* window = label->window();
+  window->make_current();
+  fl_font(label->labelfont(), label->labelsize());
+  const int baseline =
+      label->y() + (label->h() - fl_height()) / 2 + fl_height() - fl_descent();
+  const uchar red = static_cast<uchar>(label->labelcolor() >> 24);
+  const uchar green = static_cast<uchar>(label->labelcolor() >> 16);
+  for (int y = baseline + 1; y < label->y() + label->h(); ++y) {
+    std::vector<uchar> row(static_cast<std::size_t>(label->w()) * 3);
+    fl_read_image(row.data(), label->x(), y, label->w(), 1);
+    int lit = 0;
+    for (std::size_t i = 0; i + 2 < row.size(); i += 3) {
+      if (row[i] == red && row[i + 1] == green) ++lit;
+    }
+    // Most of the row: a line, not the foot of a letter.
+    if (lit * 2 > label->w()) return true;
+  }
+  return false;
+}
+
 // Which bindings count as shared, and when that changes, is tested in
-// launcher_test.cc; here, that the window draws them so.
-TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColour) {
+// launcher_test.cc; here, that the window draws them so, and by a sign that
+// is no colour as well: a line under the text and a hint naming the others.
+TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColourUnderlined) {
   WriteFile(StorageFile(),
             "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
             "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
@@ -336,10 +361,26 @@ TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColour) {
   std::vector<bool> expected_buttons(kSlotCount, false);
   expected_buttons[1] = expected_buttons[2] = expected_buttons[3] = true;
   EXPECT_EQ(colours(false), expected_buttons);
+  Fl_Box* left = launcher_->slot(0).key_name;
+  Fl_Box* up = launcher_->slot(2).key_name;
+  EXPECT_EQ(left->labeltype(), UnderlinedPlainLabel());
+  EXPECT_STREQ(left->tooltip(), "Also bound to Right");
+  EXPECT_EQ(launcher_->slot(2).button_number->labeltype(),
+            UnderlinedNarrowPlainLabel());
+  EXPECT_STREQ(launcher_->slot(2).button_number->tooltip(),
+               "Also bound to Right and Down");
+  EXPECT_EQ(up->tooltip(), nullptr);
+  PumpUntil([&] { return launcher_->window()->damage() == 0; }, 1);
+  EXPECT_TRUE(DrawnUnderlined(left));
+  EXPECT_FALSE(DrawnUnderlined(up));
 
   // The defaults share nothing: the usual colour comes back.
   launcher_->reset_keyboard_button()->do_callback();
   EXPECT_EQ(colours(true), std::vector<bool>(kSlotCount, false));
+  EXPECT_EQ(left->labeltype(), PlainLabel());
+  EXPECT_EQ(left->tooltip(), nullptr);
+  PumpUntil([&] { return launcher_->window()->damage() == 0; }, 1);
+  EXPECT_FALSE(DrawnUnderlined(left));
   launcher_->reset_controller_button()->do_callback();
   EXPECT_EQ(colours(false), std::vector<bool>(kSlotCount, false));
 }

@@ -9,12 +9,15 @@
 #include <FL/Fl_Input_Choice.H>
 #include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,14 +27,27 @@
 #include "app/message_box.h"
 #include "app/plain_label.h"
 #include "app/push_button.h"
+#include "launcher/accessible_names.h"
 #include "launcher/window_layout.h"
+#include "launcher/window_placement.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
 
 namespace qlm {
 namespace {
 
-constexpr Fl_Fontsize kWindowFontSize = kWindowFontPixels;
+// `pixels` at 96 DPI, at `dpi`, rounded to the nearest pixel.
+int Scaled(int pixels, int dpi) {
+  return (pixels * dpi + kLayoutDpi / 2) / kLayoutDpi;
+}
+
+Box Scaled(const Box& box, int dpi) {
+  // The far edges are scaled, not the sizes, so that neighbours that touch
+  // at 96 DPI still touch.
+  const int x = Scaled(box.x, dpi);
+  const int y = Scaled(box.y, dpi);
+  return {x, y, Scaled(box.x + box.w, dpi) - x, Scaled(box.y + box.h, dpi) - y};
+}
 
 // A colour of the layout (0xRRGGBB) as the toolkit's.
 constexpr Fl_Color ToolkitColour(std::uint32_t rgb) {
@@ -66,13 +82,13 @@ void SetLabelText(Fl_Box* label, std::string_view text) {
 // The window font where the caption fits the button, else the largest size
 // below it that fits: the toolkit's sans is wider than the classic system
 // font that the button widths were made for.
-void FitCaption(Fl_Button* button) {
-  constexpr int kPadding = 6;
-  constexpr Fl_Fontsize kSmallest = 8;
-  Fl_Fontsize size = kWindowFontSize;
-  for (; size > kSmallest; --size) {
+void FitCaption(Fl_Button* button, int dpi) {
+  const int padding = Scaled(6, dpi);
+  const Fl_Fontsize smallest = Scaled(8, dpi);
+  Fl_Fontsize size = Scaled(kWindowFontPixels, dpi);
+  for (; size > smallest; --size) {
     fl_font(button->labelfont(), size);
-    if (fl_width(button->label()) <= button->w() - kPadding) break;
+    if (fl_width(button->label()) <= button->w() - padding) break;
   }
   button->labelsize(size);
 }
@@ -90,21 +106,66 @@ void CloseProgram(Fl_Widget* main_window, void*) {
   }
 }
 
-// The desktop spanning all monitors, so that the window is centred on it.
-void CentreOnDesktop(Fl_Window* window) {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  for (int i = 0; i < Fl::screen_count(); ++i) {
-    int x, y, w, h;
-    Fl::screen_xywh(x, y, w, h, i);
-    if (i == 0) {
-      left = x, top = y, right = x + w, bottom = y + h;
-    } else {
-      left = std::min(left, x), top = std::min(top, y);
-      right = std::max(right, x + w), bottom = std::max(bottom, y + h);
-    }
+// The value of the X resource `name` ("Xft.dpi") that the desktop has set
+// on the display now; none where it has not. Read from the root window
+// rather than through Xlib's resource cache, which keeps what the display
+// held when the program opened it.
+std::optional<std::string> DisplayResource(std::string_view name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen),
+                         XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING,
+                         &type, &format, &count, &left, &data) != Success ||
+      data == nullptr) {
+    return std::nullopt;
   }
-  window->position(std::max(0, left + (right - left - window->w()) / 2),
-                   std::max(0, top + (bottom - top - window->h()) / 2));
+  const std::string resources(reinterpret_cast<const char*>(data), count);
+  XFree(data);
+  return XResourceValue(resources, name);
+}
+
+std::optional<std::string_view> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string_view(value);
+}
+
+// Whether a window manager runs, which puts a frame around the window.
+bool WindowManagerRuns() {
+  const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), check,
+                         0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+                         &data) == Success &&
+      data != nullptr && count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+// The layout's DPI and the window's place: the desktop's scale where the
+// window fits the first screen's work area, centred on it. A window
+// manager's frame cannot be measured before the window is shown; a usual
+// one (a caption and thin borders at the desktop's scale) is allowed for.
+WindowPlacement PlaceOnScreen() {
+  const int desktop_dpi =
+      DesktopDpi(Variable("GDK_SCALE"), Variable("QT_SCALE_FACTOR"),
+                 DisplayResource("Xft.dpi"));
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_work_area(x, y, w, h, 0);
+  const bool framed = WindowManagerRuns();
+  const int caption = framed ? Scaled(37, desktop_dpi) : 0;
+  const int border = framed ? Scaled(1, desktop_dpi) : 0;
+  return PlaceWindow(desktop_dpi, {x, y, w, h}, [&](int dpi) {
+    return WindowSize{Scaled(kClientWidth, dpi) + 2 * border,
+                      Scaled(kClientHeight, dpi) + caption + border};
+  });
 }
 
 // The main window, which gives the keyboard focus back to the control that
@@ -171,6 +232,10 @@ class PictureBox : public Fl_Box {
   void Upload() {
     const std::optional<Bmp8View> picture = Bmp8View::Parse(BackgroundBmp());
     if (!picture) return;
+    if (w() != picture->width() || h() != picture->height()) {
+      UploadScaled(*picture);
+      return;
+    }
     width_ = picture->width();
     height_ = picture->height();
     pixmap_ = fl_create_offscreen(width_, height_);
@@ -180,6 +245,30 @@ class PictureBox : public Fl_Box {
       fl_draw_image(ReadStripRow, &strip, 0, row, width_,
                     std::min(kStripRows, height_ - row), 3);
     }
+    fl_end_offscreen();
+  }
+  // At another scale than the layout's, the whole picture is decoded once
+  // and scaled smoothly (bilinear) to the box's size.
+  void UploadScaled(const Bmp8View& picture) {
+    const int source_w = picture.width();
+    const int source_h = picture.height();
+    std::vector<uchar> rgb(static_cast<std::size_t>(source_w) * source_h * 3);
+    for (int row = 0; row < source_h; ++row) {
+      picture.ReadPixels(
+          0, row, source_w,
+          rgb.data() + static_cast<std::size_t>(row) * source_w * 3);
+    }
+    Fl_RGB_Image source(rgb.data(), source_w, source_h, 3);
+    const Fl_RGB_Scaling scaling = Fl_Image::RGB_scaling();
+    Fl_Image::RGB_scaling(FL_RGB_SCALING_BILINEAR);
+    std::unique_ptr<Fl_Image> scaled(source.copy(w(), h()));
+    Fl_Image::RGB_scaling(scaling);
+    if (!scaled) return;
+    width_ = w();
+    height_ = h();
+    pixmap_ = fl_create_offscreen(width_, height_);
+    fl_begin_offscreen(pixmap_);
+    scaled->draw(0, 0);
     fl_end_offscreen();
   }
   bool uploaded_ = false;
@@ -219,7 +308,7 @@ Fl_Box* LauncherWindow::AddLabel(const Box& box, std::string_view text,
   label->box(FL_NO_BOX);
   label->labeltype(PlainLabel());
   label->labelfont(FL_HELVETICA_BOLD);
-  label->labelsize(kLabelFontPixels);
+  label->labelsize(Scaled(kLabelFontPixels, dpi_));
   label->labelcolor(ToolkitColour(heading ? kHeadingColour : kBindingColour));
   // Centred in a box exactly as wide as the text, the text starts at the
   // label's left edge; left alignment would pad it by a few pixels.
@@ -229,30 +318,42 @@ Fl_Box* LauncherWindow::AddLabel(const Box& box, std::string_view text,
 }
 
 Fl_Widget* LauncherWindow::AddControl(const ControlPlace& place) {
-  const Box& box = place.box;
+  const Box box = Scaled(place.box, dpi_);
+  const Fl_Fontsize font_size = Scaled(kWindowFontPixels, dpi_);
   const std::string text(place.text);
   switch (place.kind) {
     case ControlKind::kPushButton: {
       auto* button = new PushButton(box.x, box.y, box.w, box.h, nullptr);
       button->copy_label(text.c_str());
-      FitCaption(button);
+      FitCaption(button, dpi_);
       return button;
     }
     case ControlKind::kDropDownList: {
       auto* list = new DropDownList(box.x, box.y, box.w, box.h);
-      list->textsize(kWindowFontSize);
-      list->input()->textsize(kWindowFontSize);
-      list->labelsize(kWindowFontSize);
-      list->menubutton()->textsize(kWindowFontSize);
+      list->textsize(font_size);
+      list->input()->textsize(font_size);
+      list->labelsize(font_size);
+      list->menubutton()->textsize(font_size);
       // One tab stop per list, as users know drop-down lists.
       list->menubutton()->clear_visible_focus();
+      if (dpi_ != kLayoutDpi) {
+        // The toolkit makes the list's button 20 pixels wide at any size.
+        Fl_Menu_Button* button = list->menubutton();
+        Fl_Input* field = list->input();
+        const int button_w = Scaled(20, dpi_);
+        const int button_x =
+            list->x() + list->w() - Fl::box_dx(list->box()) - button_w;
+        button->resize(button_x, button->y(), button_w, button->h());
+        field->resize(field->x(), field->y(), button_x - field->x(),
+                      field->h());
+      }
       list->value(text.c_str());
       return list;
     }
     case ControlKind::kCheckBox: {
       auto* check = new Fl_Check_Button(box.x, box.y, box.w, box.h);
       check->copy_label(text.c_str());
-      check->labelsize(kWindowFontSize);
+      check->labelsize(font_size);
       check->box(FL_FLAT_BOX);  // opaque, so the picture does not show through
       return check;
     }
@@ -263,7 +364,7 @@ Fl_Widget* LauncherWindow::AddControl(const ControlPlace& place) {
 }
 
 void LauncherWindow::AddSlotControl(SlotControl control, int slot) {
-  const Box box = PlaceOf(control, slot);
+  const Box box = Scaled(PlaceOf(control, slot), dpi_);
   const std::string text(DesignTextOf(control, slot));
   const BindingSlot& data = kBindingSlots[slot];
   SlotControls& row = slots_[slot];
@@ -273,7 +374,7 @@ void LauncherWindow::AddSlotControl(SlotControl control, int slot) {
       const bool keyboard = control == SlotControl::kKeyboardButton;
       auto* button = new PushButton(box.x, box.y, box.w, box.h, nullptr);
       button->copy_label(text.c_str());
-      FitCaption(button);
+      FitCaption(button, dpi_);
       button->callback(ForwardCaptureClick,
                        HandleOf({keyboard ? BindingColumn::kKeyboard
                                           : BindingColumn::kController,
@@ -285,7 +386,7 @@ void LauncherWindow::AddSlotControl(SlotControl control, int slot) {
     case SlotControl::kKeycode:
       row.keycode = new Fl_Box(box.x, box.y, box.w, box.h);
       row.keycode->labeltype(PlainLabel());
-      row.keycode->labelsize(kWindowFontSize);
+      row.keycode->labelsize(Scaled(kWindowFontPixels, dpi_));
       SetLabelText(row.keycode, text);
       row.keycode->hide();
       return;
@@ -303,13 +404,21 @@ void LauncherWindow::AddSlotControl(SlotControl control, int slot) {
 }
 
 void LauncherWindow::BuildControls(const std::string& application_title) {
+  const WindowPlacement place = PlaceOnScreen();
+  dpi_ = place.dpi;
+  SetMessageBoxDpi(dpi_);
+  const int width = Scaled(kClientWidth, dpi_);
+  const int height = Scaled(kClientHeight, dpi_);
+  // The hints' font, which the toolkit keeps for the whole program.
+  static const Fl_Fontsize hint_size = Fl_Tooltip::size();
+  Fl_Tooltip::size(static_cast<Fl_Fontsize>(Scaled(hint_size, dpi_)));
   // The caption is a literal: its text lasts as long as the window.
-  window_ = new MainWindow(kClientWidth, kClientHeight, kWindowCaption.data());
-  window_->labelsize(kWindowFontSize);
-  window_->size_range(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
+  window_ = new MainWindow(width, height, kWindowCaption.data());
+  window_->labelsize(Scaled(kWindowFontPixels, dpi_));
+  window_->size_range(width, height, width, height);
   window_->xclass(application_title.c_str());  // copied by the window
 
-  new PictureBox(0, 0, kClientWidth, kClientHeight);
+  new PictureBox(0, 0, width, height);
   for (const BindingColumn column :
        {BindingColumn::kKeyboard, BindingColumn::kController}) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -341,7 +450,7 @@ void LauncherWindow::BuildControls(const std::string& application_title) {
     icons.push_back(icon_images.back().get());
   }
   window_->icons(icons.data(), static_cast<int>(icons.size()));
-  CentreOnDesktop(window_);
+  window_->position(place.x, place.y);
 }
 
 template <typename Widget>
@@ -491,12 +600,22 @@ void LauncherWindow::SetCaptureCaption(CaptureSlot capture,
   CaptureButton(capture)->copy_label(std::string(caption).c_str());
 }
 
-void LauncherWindow::ShowBindingShared(CaptureSlot binding, bool shared) {
+void LauncherWindow::ShowBindingShared(CaptureSlot binding,
+                                       std::span<const int> shared_with) {
   Fl_Box* label = BindingLabel(binding);
+  const bool shared = !shared_with.empty();
   const Fl_Color colour =
       ToolkitColour(shared ? kSharedBindingColour : kBindingColour);
-  if (label->labelcolor() == colour) return;
+  const bool narrow = binding.column == BindingColumn::kController;
+  const Fl_Labeltype type =
+      shared ? (narrow ? UnderlinedNarrowPlainLabel() : UnderlinedPlainLabel())
+             : (narrow ? NarrowPlainLabel() : PlainLabel());
+  // The hint names the other actions; copied by the label.
+  const std::string hint = SharedHint(shared_with);
+  label->copy_tooltip(hint.empty() ? nullptr : hint.c_str());
+  if (label->labelcolor() == colour && label->labeltype() == type) return;
   label->labelcolor(colour);
+  label->labeltype(type);
   DamageUnder(label);
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,10 @@ class LauncherWindow : public LauncherView {
   void Start() { launcher_->Start(); }
 
   Fl_Double_Window* window() const { return window_; }
+  // The DPI the layout is drawn at: the desktop's (GDK_SCALE,
+  // QT_SCALE_FACTOR or Xft.dpi), or less where the window would not fit
+  // the screen's work area at that.
+  int layout_dpi() const { return dpi_; }
   const SlotControls& slot(int index) const { return slots_[index]; }
   // The window-wide controls, from controls_.
   Fl_Button* save_button() const;
@@ -81,7 +86,8 @@ class LauncherWindow : public LauncherView {
   void SetButtonNumber(int slot, std::string_view text) override;
   void SetCaptureCaption(CaptureSlot capture,
                          std::string_view caption) override;
-  void ShowBindingShared(CaptureSlot binding, bool shared) override;
+  void ShowBindingShared(CaptureSlot binding,
+                         std::span<const int> shared_with) override;
   void ShowModalMessage(std::string_view caption, std::string_view text,
                         MessageIcon icon) override;
   void ShowModelessMessage(std::string_view caption,
@@ -126,6 +132,7 @@ class LauncherWindow : public LauncherView {
   bool HoldsBack(int event);
 
   Fl_Double_Window* window_ = nullptr;
+  int dpi_ = 96;
   std::array<SlotControls, kSlotCount> slots_;
   std::array<Fl_Widget*, kWindowControls.size()> controls_{};  // by Control
   // By column, then slot.

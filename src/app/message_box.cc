@@ -27,6 +27,12 @@ constexpr int kMaxScreenPercent = 60;
 // adds around a box.
 constexpr int kWindowFrameAllowance = 80;
 
+// The DPI the boxes are drawn at, the main window's; the sizes above are
+// at 96.
+int box_dpi = 96;
+
+int Scaled(int pixels) { return (pixels * box_dpi + 48) / 96; }
+
 void CloseBox(Fl_Widget* widget, void*) {
   Fl_Window* box = widget->as_window() ? widget->as_window() : widget->window();
   box->hide();
@@ -45,37 +51,41 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
                            MessageIcon icon, Fl_Callback* on_close) {
   int screen_x = 0, screen_y = 0, screen_w = 0, screen_h = 0;
   Fl::screen_work_area(screen_x, screen_y, screen_w, screen_h, 0);
-  const int icon_w = icon == MessageIcon::kError ? kIconSize + kMargin : 0;
+  const int margin = Scaled(kMargin);
+  const int icon_size = Scaled(kIconSize);
+  const int button_w = Scaled(kButtonWidth);
+  const int button_h = Scaled(kButtonHeight);
+  const int text_size = Scaled(kTextSize);
+  const int icon_w = icon == MessageIcon::kError ? icon_size + margin : 0;
   const int max_text_w =
-      std::min(kComfortableTextWidth,
-               screen_w * kMaxScreenPercent / 100 - 2 * kMargin - icon_w);
+      std::min(Scaled(kComfortableTextWidth),
+               screen_w * kMaxScreenPercent / 100 - 2 * margin - icon_w);
   const int max_text_h =
-      screen_h - kWindowFrameAllowance - 3 * kMargin - kButtonHeight;
+      screen_h - Scaled(kWindowFrameAllowance) - 3 * margin - button_h;
 
   auto* box = new Fl_Double_Window(1, 1);
   box->copy_label(std::string(caption).c_str());
   if (icon == MessageIcon::kError) {
-    auto* sign = new Fl_Box(kMargin, kMargin, kIconSize, kIconSize, "X");
+    auto* sign = new Fl_Box(margin, margin, icon_size, icon_size, "X");
     sign->box(FL_OVAL_BOX);
     sign->color(FL_RED);
     sign->labelcolor(FL_WHITE);
     sign->labelfont(FL_HELVETICA_BOLD);
-    sign->labelsize(18);
+    sign->labelsize(Scaled(18));
   }
-  auto* message = new MessageText(kMargin + icon_w, kMargin, text, max_text_w,
-                                  max_text_h, FL_HELVETICA, kTextSize);
+  auto* message = new MessageText(margin + icon_w, margin, text, max_text_w,
+                                  max_text_h, FL_HELVETICA, text_size);
   const int body_h =
-      std::max(message->h(), icon == MessageIcon::kError ? kIconSize : 0);
+      std::max(message->h(), icon == MessageIcon::kError ? icon_size : 0);
   // A short text stands level with the middle of the sign.
-  message->position(message->x(), kMargin + (body_h - message->h()) / 2);
+  message->position(message->x(), margin + (body_h - message->h()) / 2);
   const int w = std::min(
-      std::max(icon_w + message->w() + 2 * kMargin, kButtonWidth + 2 * kMargin),
+      std::max(icon_w + message->w() + 2 * margin, button_w + 2 * margin),
       screen_w);
-  const int h = kMargin + body_h + kMargin + kButtonHeight + kMargin;
-  auto* ok =
-      new Fl_Return_Button((w - kButtonWidth) / 2, h - kMargin - kButtonHeight,
-                           kButtonWidth, kButtonHeight, "OK");
-  ok->labelsize(kTextSize);
+  const int h = margin + body_h + margin + button_h + margin;
+  auto* ok = new Fl_Return_Button((w - button_w) / 2, h - margin - button_h,
+                                  button_w, button_h, "OK");
+  ok->labelsize(text_size);
   ok->callback(on_close);
   box->end();
   // The children stand where they are put; the box takes its size around
@@ -89,6 +99,8 @@ Fl_Double_Window* BuildBox(std::string_view caption, std::string_view text,
 }
 
 }  // namespace
+
+void SetMessageBoxDpi(int dpi) { box_dpi = dpi; }
 
 void ShowModalMessage(std::string_view caption, std::string_view text,
                       MessageIcon icon) {

@@ -13,6 +13,10 @@ class Fl_Window;
 
 namespace qlm {
 
+// The DPI the boxes are drawn at (96 until set): the main window's, so that
+// they are as large as its texts.
+void SetMessageBoxDpi(int dpi);
+
 // Shows a modal box and returns when the user has closed it; events go on
 // being processed meanwhile (timers tick, other windows redraw).
 void ShowModalMessage(std::string_view caption, std::string_view text,

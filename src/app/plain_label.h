@@ -26,6 +26,12 @@ Fl_Labeltype PlainLabel();
 inline constexpr std::size_t kNarrowLabelMaxCharacters = 3;
 Fl_Labeltype NarrowPlainLabel();
 
+// PlainLabel and NarrowPlainLabel with a line under the text: the sign, besides
+// its colour, that a binding is shared, for players who cannot tell the
+// colours apart.
+Fl_Labeltype UnderlinedPlainLabel();
+Fl_Labeltype UnderlinedNarrowPlainLabel();
+
 // The same, never shortened, for an entry of an open drop-down list, whose
 // rows it makes as high as the font itself, as a desktop list's are.
 Fl_Labeltype ListEntryLabel();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "settings/binding_slots.h"
 
@@ -13,6 +14,11 @@ namespace qlm {
 // For each slot, whether another slot holds the same binding. An empty
 // binding and the design text "..." bind nothing, so they never clash.
 std::array<bool, kSlotCount> ClashingSlots(
+    const std::array<std::string, kSlotCount>& bindings);
+
+// For each slot, the other slots (0-based, ascending) that hold the same
+// binding; empty for a slot that shares nothing.
+std::array<std::vector<int>, kSlotCount> SharingSlots(
     const std::array<std::string, kSlotCount>& bindings);
 
 }  // namespace qlm

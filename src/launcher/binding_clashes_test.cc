@@ -38,5 +38,20 @@ TEST(ClashingSlotsTest, MarksEverySlotThatSharesItsBinding) {
   }
 }
 
+TEST(SharingSlotsTest, NamesTheOtherSlotsOfEachSharedBinding) {
+  const auto sharing = SharingSlots(Bindings({"32", "1", "32", "1", "32"}));
+  EXPECT_EQ(sharing[0], (std::vector<int>{2, 4}));
+  EXPECT_EQ(sharing[1], (std::vector<int>{3}));
+  EXPECT_EQ(sharing[2], (std::vector<int>{0, 4}));
+  EXPECT_EQ(sharing[3], (std::vector<int>{1}));
+  EXPECT_EQ(sharing[4], (std::vector<int>{0, 2}));
+  for (int slot = 5; slot < kSlotCount; ++slot) {
+    EXPECT_TRUE(sharing[slot].empty()) << slot;
+  }
+  // Nothing bound is shared with nothing.
+  const auto unbound = SharingSlots(Bindings({"", "", "...", "..."}));
+  for (const std::vector<int>& others : unbound) EXPECT_TRUE(others.empty());
+}
+
 }  // namespace
 }  // namespace qlm

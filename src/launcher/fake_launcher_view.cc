@@ -61,7 +61,7 @@ std::string FakeLauncherView::Caption(CaptureSlot capture) const {
 }
 
 bool FakeLauncherView::MarkedShared(CaptureSlot binding) const {
-  return shared_[ColumnIndex(binding)][binding.slot];
+  return !shared_[ColumnIndex(binding)][binding.slot].empty();
 }
 
 std::optional<double> FakeLauncherView::ArmedSeconds(
@@ -119,8 +119,10 @@ void FakeLauncherView::SetCaptureCaption(CaptureSlot capture,
   captions_[ColumnIndex(capture)][capture.slot] = caption;
 }
 
-void FakeLauncherView::ShowBindingShared(CaptureSlot binding, bool shared) {
-  shared_[ColumnIndex(binding)][binding.slot] = shared;
+void FakeLauncherView::ShowBindingShared(CaptureSlot binding,
+                                         std::span<const int> shared_with) {
+  shared_[ColumnIndex(binding)][binding.slot].assign(shared_with.begin(),
+                                                     shared_with.end());
 }
 
 void FakeLauncherView::AddBox(ShownBox::Kind kind, std::string_view caption,

@@ -67,6 +67,10 @@ class FakeLauncherView : public LauncherView {
   // What the window shows now.
   std::string Caption(CaptureSlot capture) const;
   bool MarkedShared(CaptureSlot binding) const;
+  // The slots the window was last told share the binding of `binding`.
+  const std::vector<int>& SharedWith(CaptureSlot binding) const {
+    return shared_[ColumnIndex(binding)][binding.slot];
+  }
   // The seconds the timer of `capture` is armed with; none when unarmed.
   std::optional<double> ArmedSeconds(CaptureSlot capture) const;
 
@@ -105,7 +109,8 @@ class FakeLauncherView : public LauncherView {
   void SetButtonNumber(int slot, std::string_view text) override;
   void SetCaptureCaption(CaptureSlot capture,
                          std::string_view caption) override;
-  void ShowBindingShared(CaptureSlot binding, bool shared) override;
+  void ShowBindingShared(CaptureSlot binding,
+                         std::span<const int> shared_with) override;
   void ShowModalMessage(std::string_view caption, std::string_view text,
                         MessageIcon icon) override;
   void ShowModelessMessage(std::string_view caption,
@@ -136,7 +141,7 @@ class FakeLauncherView : public LauncherView {
   std::array<std::string, kSlotCount> keycodes_;
   std::array<std::string, kSlotCount> buttons_;
   PerCapture<std::string> captions_;
-  PerCapture<bool> shared_{};
+  PerCapture<std::vector<int>> shared_{};
   PerCapture<std::optional<double>> armed_seconds_{};
   std::vector<std::pair<CaptureSlot, double>> arms_;
   bool timers_fail_ = false;

@@ -29,7 +29,13 @@ constexpr std::string_view kAboutText =
     "If you have just installed two versions\n"
     "of the game, you need to remove one\n"
     "of them!\n\n"
-    "Web site: https://quillmoor.example.org\n"
+// Where a player finds help on this system (the installer and the zip
+// put README.txt beside the program).
+#ifdef _WIN32
+    "Help: README.txt, in the launcher's folder\n"
+#else
+    "Help: quillmoor-launcher --help\n"
+#endif
     "Copyright (C) 2026 The Quillmoor launcher authors";
 constexpr std::string_view kNoSettingsFileYet =
     "There is no settings file yet.\n\n"
@@ -264,8 +270,8 @@ bool Launcher::KeyboardCapturePending() const {
 
 void Launcher::ShowClashes() {
   const WindowValues values = ReadControls();
-  const auto keyboard = ClashingSlots(values.settings.keycodes);
-  const auto controller = ClashingSlots(values.settings.buttons);
+  const auto keyboard = SharingSlots(values.settings.keycodes);
+  const auto controller = SharingSlots(values.settings.buttons);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     view_.ShowBindingShared({BindingColumn::kKeyboard, slot}, keyboard[slot]);
     view_.ShowBindingShared({BindingColumn::kController, slot},

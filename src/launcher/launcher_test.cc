@@ -471,7 +471,11 @@ TEST_F(LauncherTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
                            "If you have just installed two versions\n"
                            "of the game, you need to remove one\n"
                            "of them!\n\n"
-                           "Web site: https://quillmoor.example.org\n"
+#ifdef _WIN32
+                           "Help: README.txt, in the launcher's folder\n"
+#else
+                           "Help: quillmoor-launcher --help\n"
+#endif
                            "Copyright (C) 2026 The Quillmoor launcher authors",
                            MessageIcon::kNone, /*window_shown=*/true}));
   EXPECT_EQ(view().beeps(), 0);
@@ -899,6 +903,10 @@ TEST_F(LauncherTest, SharedBindingsAreMarkedAndUnmarked) {
   // nothing.
   EXPECT_THAT(marked(BindingColumn::kKeyboard), ElementsAre(0, 1));
   EXPECT_THAT(marked(BindingColumn::kController), ElementsAre(1, 2, 3));
+  // Each is told which others share it, for the non-colour sign.
+  EXPECT_THAT(view().SharedWith(Keyboard(0)), ElementsAre(1));
+  EXPECT_THAT(view().SharedWith(Controller(2)), ElementsAre(1, 3));
+  EXPECT_THAT(view().SharedWith(Controller(0)), ElementsAre());
 
   // A capture that binds Up to A as well makes it a third.
   launcher().OnCaptureClick(Keyboard(2));

@@ -5,6 +5,7 @@
 #ifndef QLM_LAUNCHER_LAUNCHER_VIEW_H_
 #define QLM_LAUNCHER_LAUNCHER_VIEW_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,9 +54,12 @@ class LauncherView {
   // The caption of a slot's capture button in one column.
   virtual void SetCaptureCaption(CaptureSlot capture,
                                  std::string_view caption) = 0;
-  // Draws a slot's binding (key name or button number) in the warning colour
-  // while `shared` holds, else in the usual one.
-  virtual void ShowBindingShared(CaptureSlot binding, bool shared) = 0;
+  // Marks a slot's binding (key name or button number) as one that the
+  // slots `shared_with` (0-based, ascending) hold too, in the warning colour
+  // and by a sign that is no colour; an empty `shared_with` shows it as
+  // usual.
+  virtual void ShowBindingShared(CaptureSlot binding,
+                                 std::span<const int> shared_with) = 0;
 
   // A box with one OK button that blocks the window; returns once closed.
   virtual void ShowModalMessage(std::string_view caption, std::string_view text,

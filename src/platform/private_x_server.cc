@@ -92,7 +92,7 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(std::string_view screen) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -104,7 +104,7 @@ PrivateXServer::PrivateXServer() {
   posix_spawn_file_actions_adddup2(actions.get(), pipe_fds[1], kDisplayFd);
   try {
     pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen",
-                  "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                  "0", std::string(screen), "-nolisten", "tcp", "-noreset"},
                  actions.get());
   } catch (...) {
     close(pipe_fds[0]);

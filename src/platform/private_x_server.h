@@ -19,9 +19,10 @@ namespace qlm {
 
 class PrivateXServer {
  public:
-  // Starts Xvfb on a display number it picks itself and waits until it
-  // accepts connections; throws std::runtime_error when it cannot.
-  PrivateXServer();
+  // Starts Xvfb on a display number it picks itself, with one screen of
+  // `screen` ("WIDTHxHEIGHTxDEPTH"), and waits until it accepts
+  // connections; throws std::runtime_error when it cannot.
+  explicit PrivateXServer(std::string_view screen = "1280x1024x24");
   // Ends the server and waits for it.
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 #include "platform/win32_wide_text.h"
 #include "settings/file_system.h"
@@ -19,7 +20,9 @@
 namespace qlm::files {
 namespace {
 
-std::error_code ErrorOf(DWORD error) {
+// The portable condition (an errno value) that a Windows error stands for,
+// which the settings logic tests for.
+int GenericCode(DWORD error) {
   int code;
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -62,7 +65,46 @@ std::error_code ErrorOf(DWORD error) {
       code = EIO;
       break;
   }
-  return {code, std::generic_category()};
+  return code;
+}
+
+// Windows' own error codes, worded as the system words them for the
+// player (FormatMessage, in the user's language), and equal to the
+// portable conditions (std::errc) they stand for.
+class SystemErrorCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "windows"; }
+
+  std::string message(int code) const override {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+            FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text),
+        0, nullptr);
+    std::wstring wide = length > 0 && text != nullptr
+                            ? std::wstring(text, length)
+                            : std::wstring();
+    if (text != nullptr) LocalFree(text);
+    // Without the line break and full stop the system ends it with: the
+    // message goes into a sentence, and the error box adds its own stop.
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' ||
+                             wide.back() == L' ' || wide.back() == L'.')) {
+      wide.pop_back();
+    }
+    if (wide.empty()) return "Windows error " + std::to_string(code);
+    return Narrow(wide);
+  }
+
+  std::error_condition default_error_condition(
+      int code) const noexcept override {
+    return {GenericCode(static_cast<DWORD>(code)), std::generic_category()};
+  }
+};
+
+std::error_code ErrorOf(DWORD error) {
+  static const SystemErrorCategory category;
+  return {static_cast<int>(error), category};
 }
 
 std::error_code LastError() { return ErrorOf(GetLastError()); }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32_wide_text.h"
 #include "settings/file_system.h"
 
 namespace qlm::files {
@@ -127,9 +128,19 @@ TEST_F(Win32FileSystemTest, StatusTellsKindsAndWhyNothingIsThere) {
               std::errc::no_such_file_or_directory);
     EXPECT_EQ(LinkTarget(missing), std::nullopt);
   }
-  // The player reads the same words as on Linux.
-  EXPECT_EQ(StatusOf(Path("absent.ini")).error.message(),
-            std::string(std::strerror(ENOENT)));
+  // The player reads the system's own words (not the C library's), without
+  // their closing full stop: the message goes into a sentence.
+  const std::string message = StatusOf(Path("absent.ini")).error.message();
+  wchar_t system_text[512] = {};
+  ASSERT_NE(
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, ERROR_FILE_NOT_FOUND, 0, system_text,
+                     std::size(system_text), nullptr),
+      0u);
+  ASSERT_FALSE(message.empty());
+  EXPECT_TRUE(Narrow(system_text).starts_with(message)) << message;
+  EXPECT_NE(message, std::string(std::strerror(ENOENT)));
+  EXPECT_NE(message.back(), '.');
 }
 
 TEST_F(Win32FileSystemTest, StatusCarriesTheModificationTime) {

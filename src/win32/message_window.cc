@@ -1,10 +1,14 @@
 #include "win32/message_window.h"
 
+// After windows.h, which message_window.h includes.
+#include <oleacc.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/win32_wide_text.h"
+#include "win32/control_annotation.h"
 #include "win32/dpi_scale.h"
 #include "win32/window_class.h"
 
@@ -19,6 +23,8 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMaxTextWidth = 440;
 constexpr int kMinTextWidth = 180;
+// How far a box stands from one already open where it would stand.
+constexpr int kCascadeStep = 24;
 
 constexpr UINT kTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
 
@@ -89,6 +95,23 @@ void Layout(MessageWindow& box, int dpi, const RECT* suggested) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     left = std::max<int>(work.left, (work.left + work.right - width) / 2);
     top = std::max<int>(work.top, (work.top + work.bottom - height) / 2);
+    // A box does not hide one still open (About clicked twice): it goes a
+    // step down and to the right of it, while that keeps it on the screen.
+    const int step = Scaled(kCascadeStep, dpi);
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (HWND other : OpenWindows()) {
+        RECT place{};
+        if (other == box.window || !GetWindowRect(other, &place)) continue;
+        if (place.left == left && place.top == top &&
+            left + step + width <= work.right &&
+            top + step + height <= work.bottom) {
+          left += step;
+          top += step;
+          moved = true;
+        }
+      }
+    }
   }
   SetWindowPos(box.window, nullptr, left, top, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -116,6 +139,7 @@ LRESULT CALLBACK MessageWindowProc(HWND window, UINT message, WPARAM wparam,
       }
       return 0;
     case WM_NCDESTROY: {
+      ClearAnnotations(window);
       std::vector<HWND>& windows = OpenWindows();
       windows.erase(std::remove(windows.begin(), windows.end(), window),
                     windows.end());
@@ -172,9 +196,14 @@ HWND OpenMessageWindow(std::string_view caption, std::string_view text,
       box->window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
       instance, nullptr);
   Layout(*box, DpiOf(box->window), nullptr);
+  // Screen readers read a dialog's text when it opens, as they do the
+  // system's message boxes, and hear of it as an alert.
+  AnnotateRole(box->window, ROLE_SYSTEM_DIALOG);
+  AnnotateDescription(box->window, box->body);
   ShowWindow(box->window, SW_SHOW);
   SetForegroundWindow(box->window);
   SetFocus(box->ok);
+  AnnounceAlert(box->window);
   return box->window;
 }
 

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/accessible_names.h"
 #include "platform/win32_wide_text.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
+#include "win32/control_annotation.h"
 #include "win32/dpi_scale.h"
 #include "win32/message_window.h"
 #include "win32/window_class.h"
@@ -90,6 +92,10 @@ bool IsPushButton(HWND window) {
 // The window being built, until CreateWindowExW hands its handle over.
 Win32LauncherWindow* window_being_built = nullptr;
 
+// The window procedure of the system's labels, which the binding labels'
+// own procedure hands every message to.
+WNDPROC label_proc = nullptr;
+
 }  // namespace
 
 Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
@@ -105,9 +111,13 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
                   CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   window_being_built = nullptr;
   if (window_ != nullptr) {
-    // Every control is made at its place and with its font at the window's
+    // Every control is made at its place and with its font at the layout's
     // DPI: moving and resizing them after would cost as much again.
-    dpi_ = DpiOf(window_);
+    frame_dpi_ = DpiOf(window_);
+    const WindowPlacement place =
+        Place(frame_dpi_, MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY));
+    dpi_ = place.dpi;
+    first_place_ = {place.x, place.y};
     font_face_ = WindowFontFace(dpi_);
     BuildControls();
     LoadIcons();
@@ -119,6 +129,11 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
 Win32LauncherWindow::~Win32LauncherWindow() {
   launcher_.reset();  // cancels the pending captures' timers
   CloseMessageWindows();
+  if (annotating_) {
+    for (const auto& [control, name] : accessible_names_) {
+      ClearAnnotations(control);
+    }
+  }
   if (window_ != nullptr) DestroyWindow(window_);
   if (measure_dc_ != nullptr) DeleteDC(measure_dc_);
   for (const auto& [key, font] : fonts_) DeleteObject(font);
@@ -185,8 +200,10 @@ HWND Win32LauncherWindow::AddSlotControl(SlotControl control, int slot) {
   const int id = SlotControlId(control, slot);
   // A value from the settings file may be long: it is shown shortened
   // (the window keeps it whole) rather than running into the next column.
+  // SS_NOTIFY lets the label, not the window under it, have the mouse, so
+  // that a shared binding's hint shows over it.
   constexpr DWORD kValueStyle =
-      SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS;
+      SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS | SS_NOTIFY;
   auto room_before = [&](SlotControl next) {
     return PlaceOf(next, slot).x - box.x - kColumnGap;
   };
@@ -202,9 +219,11 @@ HWND Win32LauncherWindow::AddSlotControl(SlotControl control, int slot) {
       return button;
     }
     case SlotControl::kKeyName:
-      return row.key_name =
-                 AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
-                          room_before(SlotControl::kButtonPrefix));
+      row.key_name =
+          AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
+                   room_before(SlotControl::kButtonPrefix));
+      SubclassBindingLabel(row.key_name);
+      return row.key_name;
     case SlotControl::kKeycode:
       return row.keycode = AddChild(L"STATIC", text, SS_LEFT | SS_NOPREFIX, id,
                                     box, Look::kHidden, kClientWidth);
@@ -215,9 +234,11 @@ HWND Win32LauncherWindow::AddSlotControl(SlotControl control, int slot) {
                           box, Look::kValue,
                           PlaceOf(SlotControl::kButtonNumber, slot).x - box.x);
     case SlotControl::kButtonNumber:
-      return row.button_number =
-                 AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
-                          room_before(SlotControl::kControllerButton));
+      row.button_number =
+          AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
+                   room_before(SlotControl::kControllerButton));
+      SubclassBindingLabel(row.button_number);
+      return row.button_number;
   }
   return nullptr;
 }
@@ -231,7 +252,40 @@ void Win32LauncherWindow::BuildControls() {
       },
       [this](SlotControl control, int slot) { AddSlotControl(control, slot); });
 
+  for (const ControlPlace& place : kWindowControls) {
+    const std::string name = AccessibleNameOf(place.control);
+    if (name != place.text) SetAccessibleName(control(place.control), name);
+  }
+  for (const BindingColumn column : kColumns) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      UpdateCaptureName({column, slot});
+    }
+  }
   focus_ = control(Control::kSave);
+}
+
+std::wstring Win32LauncherWindow::AccessibleName(HWND control) const {
+  const auto found = accessible_names_.find(control);
+  return found == accessible_names_.end() ? std::wstring() : found->second;
+}
+
+void Win32LauncherWindow::SetAccessibleName(HWND control,
+                                            std::string_view name) {
+  std::wstring wide_name = Widen(name);
+  std::wstring& held = accessible_names_[control];
+  if (held == wide_name) return;
+  held = std::move(wide_name);
+  if (annotating_) AnnotateName(control, held);
+}
+
+void Win32LauncherWindow::UpdateCaptureName(CaptureSlot capture) {
+  HWND button = CaptureButton(capture);
+  HWND label = BindingLabel(capture);
+  if (button == nullptr || label == nullptr) return;
+  SetAccessibleName(
+      button, CaptureButtonName(
+                  capture, TextOf(button), TextOf(label),
+                  shared_with_[ColumnIndex(capture.column)][capture.slot]));
 }
 
 // The hints of the slot buttons that have one; no other control shows a
@@ -241,6 +295,15 @@ void Win32LauncherWindow::BuildControls() {
 // the mouse has rested on a button.
 void Win32LauncherWindow::AddHints() {
   if (tooltip_ != nullptr || window_ == nullptr) return;
+  // The names screen readers read, given now rather than before the first
+  // paint: the service lives in the COM library, which nothing shown first
+  // needs either.
+  if (!annotating_) {
+    annotating_ = true;
+    for (const auto& [control, name] : accessible_names_) {
+      AnnotateName(control, name);
+    }
+  }
   using InitCommonControlsExCall = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
   // From the system's folder only, never from the program's; kept loaded
   // for as long as the program runs, as the hints' window lives in it.
@@ -286,6 +349,20 @@ void Win32LauncherWindow::AddHints() {
       tool.hwnd = window_;
       tool.uId = reinterpret_cast<UINT_PTR>(button);
       tool.lpszText = text.data();  // copied by the tooltip control
+      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
+  // A shared binding's label names the other actions; its text is asked
+  // for (WM_NOTIFY) each time the hint is about to show, and a binding of
+  // its own gives none.
+  for (const BindingColumn column : kColumns) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      TTTOOLINFOW tool{};
+      tool.cbSize = TTTOOLINFOW_V2_SIZE;
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = window_;
+      tool.uId = reinterpret_cast<UINT_PTR>(BindingLabel({column, slot}));
+      tool.lpszText = LPSTR_TEXTCALLBACKW;
       SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
   }
@@ -454,8 +531,8 @@ void Win32LauncherWindow::ApplyDpi(int dpi) {
 // icons of its own: setting the same pictures again would only cost time
 // before it shows.
 void Win32LauncherWindow::LoadIcons() {
-  const int big_size = Scaled(32, dpi_);
-  const int small_size = Scaled(16, dpi_);
+  const int big_size = Scaled(32, frame_dpi_);
+  const int small_size = Scaled(16, frame_dpi_);
   if (icon_big_ == nullptr && big_size == GetSystemMetrics(SM_CXICON) &&
       small_size == GetSystemMetrics(SM_CXSMICON)) {
     return;
@@ -556,20 +633,29 @@ void Win32LauncherWindow::Paint() {
   EndPaint(window_, &paint);
 }
 
-// Centres the window on the desktop spanning all monitors; each coordinate
-// is 0 rather than negative.
-void Win32LauncherWindow::CentreOnDesktop() {
-  RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
-  AddFrame(frame, kWindowStyle, kWindowExStyle, dpi_);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const int desktop_width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const int desktop_height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  SetWindowPos(window_, nullptr,
-               std::max(0, left + (desktop_width - width) / 2),
-               std::max(0, top + (desktop_height - height) / 2), width, height,
+WindowSize Win32LauncherWindow::OuterSize(int dpi) const {
+  RECT frame{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+  AddFrame(frame, kWindowStyle, kWindowExStyle, frame_dpi_);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+WindowPlacement Win32LauncherWindow::Place(int monitor_dpi,
+                                           HMONITOR monitor) const {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) work = info.rcWork;
+  return PlaceWindow(
+      monitor_dpi,
+      {work.left, work.top, work.right - work.left, work.bottom - work.top},
+      [this](int dpi) { return OuterSize(dpi); });
+}
+
+// Centres the window on the work area of its monitor (the screen less the
+// task bar), where it fits at the layout's DPI.
+void Win32LauncherWindow::PlaceOnScreen() {
+  const WindowSize size = OuterSize(dpi_);
+  SetWindowPos(window_, nullptr, first_place_.x, first_place_.y, size.w, size.h,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -585,10 +671,60 @@ HWND Win32LauncherWindow::BindingLabel(CaptureSlot binding) const {
                                                     : row.button_number;
 }
 
+std::optional<CaptureSlot> Win32LauncherWindow::BindingOfLabel(
+    HWND label) const {
+  for (const BindingColumn column : kColumns) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      if (label != nullptr && BindingLabel({column, slot}) == label) {
+        return CaptureSlot{column, slot};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 void Win32LauncherWindow::SetLabelText(HWND label, std::string_view text) {
   const std::wstring wide_text = WidenForDisplay(text);
   SetWindowTextW(label, wide_text.c_str());
   if (Placed* placed = PlacedOf(label)) FitLabel(*placed, wide_text);
+}
+
+// The label's window keeps its launcher window, for the line's colour and
+// whether to draw it.
+void Win32LauncherWindow::SubclassBindingLabel(HWND label) {
+  if (label == nullptr) return;
+  SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BindingLabelProc)));
+  if (label_proc == nullptr) label_proc = previous;
+}
+
+LRESULT CALLBACK Win32LauncherWindow::BindingLabelProc(HWND label, UINT message,
+                                                       WPARAM wparam,
+                                                       LPARAM lparam) {
+  const LRESULT result =
+      CallWindowProcW(label_proc, label, message, wparam, lparam);
+  if (message == WM_PAINT) {
+    auto* self = reinterpret_cast<Win32LauncherWindow*>(
+        GetWindowLongPtrW(label, GWLP_USERDATA));
+    if (self != nullptr) self->Underline(label);
+  }
+  return result;
+}
+
+// A line as wide as the label (which is as wide as its text) along its
+// bottom, below the text's baseline.
+void Win32LauncherWindow::Underline(HWND label) {
+  const Placed* placed = PlacedOf(label);
+  if (placed == nullptr || !placed->underlined) return;
+  RECT line;
+  GetClientRect(label, &line);
+  line.top = std::max<LONG>(line.top, line.bottom - Scaled(2, dpi_));
+  HDC dc = GetDC(label);
+  HBRUSH brush = CreateSolidBrush(placed->colour);
+  FillRect(dc, &line, brush);
+  DeleteObject(brush);
+  ReleaseDC(label, dc);
 }
 
 LRESULT CALLBACK Win32LauncherWindow::WindowProc(HWND window, UINT message,
@@ -640,9 +776,8 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
     case WM_GETMINMAXINFO: {
       // The client area keeps the layout's size: the frame can be neither
       // shrunk nor stretched, and maximising leaves it as it is.
-      RECT frame{0, 0, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_)};
-      AddFrame(frame, kWindowStyle, kWindowExStyle, dpi_);
-      const POINT size{frame.right - frame.left, frame.bottom - frame.top};
+      const WindowSize outer = OuterSize(dpi_);
+      const POINT size{outer.w, outer.h};
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = size;
       info->ptMaxTrackSize = size;
@@ -650,12 +785,42 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
       return 0;
     }
     case WM_DPICHANGED: {
-      ApplyDpi(HIWORD(wparam));
+      // On another monitor: the layout at its DPI where the window fits its
+      // work area there, else at the largest step below that does.
+      frame_dpi_ = HIWORD(wparam);
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left,
-                   suggested->bottom - suggested->top,
+      HMONITOR monitor = MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST);
+      const WindowPlacement place = Place(frame_dpi_, monitor);
+      ApplyDpi(place.dpi);
+      const WindowSize size = OuterSize(dpi_);
+      MONITORINFO info{};
+      info.cbSize = sizeof(info);
+      int left = suggested->left;
+      int top = suggested->top;
+      if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& work = info.rcWork;
+        left =
+            std::max<int>(work.left, std::min<int>(left, work.right - size.w));
+        top = std::max<int>(work.top, std::min<int>(top, work.bottom - size.h));
+      }
+      SetWindowPos(window_, nullptr, left, top, size.w, size.h,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (header->code != TTN_GETDISPINFOW) break;
+      auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+      const std::optional<CaptureSlot> binding =
+          BindingOfLabel(reinterpret_cast<HWND>(info->hdr.idFrom));
+      shown_hint_.clear();
+      if (binding) {
+        shown_hint_ = Widen(SharedHint(
+            shared_with_[ColumnIndex(binding->column)][binding->slot]));
+      }
+      info->hinst = nullptr;
+      info->szText[0] = L'\0';
+      info->lpszText = shown_hint_.data();
       return 0;
     }
     case WM_ACTIVATE:
@@ -690,7 +855,15 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
 }
 
 void Win32LauncherWindow::OnCommand(int id, int code) {
+  const auto list = static_cast<Control>(id - kControlIdBase);
+  if (code == CBN_KILLFOCUS &&
+      (list == Control::kVideoModeList || list == Control::kLanguageList)) {
+    // The field's text shows selected only while the player is in it.
+    SendMessageW(control(list), CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
+    return;
+  }
   if (code != BN_CLICKED) return;
+  MarkDefaultButton(GetFocus());
   if (id >= kSlotIdBase) {
     const int control = (id - kSlotIdBase) / kSlotCount;
     const int slot = (id - kSlotIdBase) % kSlotCount;
@@ -719,6 +892,23 @@ void Win32LauncherWindow::OnCommand(int id, int code) {
       break;
     default:
       break;
+  }
+}
+
+// The push button with the focus after a click wears the default button's
+// frame, and no other: one that Tab had reached keeps it otherwise.
+void Win32LauncherWindow::MarkDefaultButton(HWND focus) {
+  if (focus == nullptr || !IsPushButton(focus) || GetParent(focus) != window_) {
+    return;
+  }
+  for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsPushButton(child)) continue;
+    const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
+    const LONG_PTR wanted = child == focus ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if (type != wanted) {
+      SendMessageW(child, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+    }
   }
 }
 
@@ -784,6 +974,19 @@ bool Win32LauncherWindow::Pump() {
   }
   if (got == -1) return false;
   if (HoldsBack(message)) return true;
+  // Escape and Enter close an open list (Escape without picking the entry
+  // under the mouse); the dialog manager would take them for the window's
+  // Cancel and OK, which it has none of, and the key would be lost.
+  if (message.message == WM_KEYDOWN &&
+      (message.wParam == VK_ESCAPE || message.wParam == VK_RETURN)) {
+    HWND focus = GetFocus();
+    HWND list = focus != nullptr ? GetParent(focus) : nullptr;
+    if (list != nullptr && GetParent(list) == window_ &&
+        SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == TRUE) {
+      SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+      return true;
+    }
+  }
   // Enter presses the focused push button, in the window and in the boxes,
   // as Space does.
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
@@ -869,6 +1072,7 @@ std::string Win32LauncherWindow::KeyName(int slot) const {
 void Win32LauncherWindow::SetKeyName(int slot, std::string_view text) {
   slot_texts_[slot].key_name = std::string(text);
   SetLabelText(slots_[slot].key_name, text);
+  UpdateCaptureName({BindingColumn::kKeyboard, slot});
 }
 
 std::string Win32LauncherWindow::Keycode(int slot) const {
@@ -889,6 +1093,7 @@ std::string Win32LauncherWindow::ButtonNumber(int slot) const {
 void Win32LauncherWindow::SetButtonNumber(int slot, std::string_view text) {
   slot_texts_[slot].button_number = std::string(text);
   SetLabelText(slots_[slot].button_number, text);
+  UpdateCaptureName({BindingColumn::kController, slot});
 }
 
 void Win32LauncherWindow::SetCaptureCaption(CaptureSlot capture,
@@ -897,15 +1102,25 @@ void Win32LauncherWindow::SetCaptureCaption(CaptureSlot capture,
   SetWindowTextW(button, Widen(caption).c_str());
   SendMessageW(button, WM_SETFONT,
                reinterpret_cast<WPARAM>(CaptionFont(button)), TRUE);
+  UpdateCaptureName(capture);
 }
 
-void Win32LauncherWindow::ShowBindingShared(CaptureSlot binding, bool shared) {
+void Win32LauncherWindow::ShowBindingShared(CaptureSlot binding,
+                                            std::span<const int> shared_with) {
+  std::vector<int>& held =
+      shared_with_[ColumnIndex(binding.column)][binding.slot];
+  held.assign(shared_with.begin(), shared_with.end());
+  UpdateCaptureName(binding);
   Placed* label = PlacedOf(BindingLabel(binding));
   if (label == nullptr) return;
+  const bool shared = !shared_with.empty();
   const COLORREF colour =
       ColourRef(shared ? kSharedBindingColour : kBindingColour);
-  if (label->colour == colour) return;
+  if (label->colour == colour && label->underlined == shared) return;
   label->colour = colour;
+  // Underlined besides its colour, for players who cannot tell the two
+  // colours apart.
+  label->underlined = shared;
   InvalidateRect(label->window, nullptr, TRUE);
 }
 
@@ -961,7 +1176,7 @@ void Win32LauncherWindow::CancelTimer(CaptureSlot capture) {
 void Win32LauncherWindow::Show() {
   if (!shown_) {
     shown_ = true;
-    CentreOnDesktop();
+    PlaceOnScreen();
   }
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);

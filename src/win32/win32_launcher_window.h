@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "launcher/launcher_services.h"
 #include "launcher/launcher_view.h"
 #include "launcher/window_layout.h"
+#include "launcher/window_placement.h"
 #include "settings/binding_slots.h"
 
 namespace qlm {
@@ -56,6 +58,14 @@ class Win32LauncherWindow : public LauncherView {
     return controls_[static_cast<int>(control)];
   }
   const SlotControls& slot(int index) const { return slots_[index]; }
+  // What screen readers are told `control` is, where its own text does not
+  // say it (the capture buttons, the lists, the headings); empty for the
+  // others. Given to the system's annotation service once the window has
+  // been painted, and kept current from then on.
+  std::wstring AccessibleName(HWND control) const;
+  // The DPI the layout is drawn at: the monitor's, or less where the
+  // window would not fit its work area at that.
+  int layout_dpi() const { return dpi_; }
 
   // LauncherView.
   std::string VideoMode() const override;
@@ -76,7 +86,8 @@ class Win32LauncherWindow : public LauncherView {
   void SetButtonNumber(int slot, std::string_view text) override;
   void SetCaptureCaption(CaptureSlot capture,
                          std::string_view caption) override;
-  void ShowBindingShared(CaptureSlot binding, bool shared) override;
+  void ShowBindingShared(CaptureSlot binding,
+                         std::span<const int> shared_with) override;
   void ShowModalMessage(std::string_view caption, std::string_view text,
                         MessageIcon icon) override;
   void ShowModelessMessage(std::string_view caption,
@@ -101,6 +112,7 @@ class Win32LauncherWindow : public LauncherView {
     int max_width;
     COLORREF colour;
     RECT rect;
+    bool underlined = false;  // a shared binding's sign besides its colour
   };
 
   void BuildControls();
@@ -112,6 +124,15 @@ class Win32LauncherWindow : public LauncherView {
   Placed* PlacedOf(HWND window);
   HWND CaptureButton(CaptureSlot capture) const;
   HWND BindingLabel(CaptureSlot binding) const;
+  // The binding whose label is `label`; none for another control.
+  std::optional<CaptureSlot> BindingOfLabel(HWND label) const;
+  void SetAccessibleName(HWND control, std::string_view name);
+  void UpdateCaptureName(CaptureSlot capture);
+  // The outer size of the window with its layout at `dpi`, its frame at the
+  // monitor's DPI.
+  WindowSize OuterSize(int dpi) const;
+  // The layout's DPI and the window's place for a monitor at `monitor_dpi`.
+  WindowPlacement Place(int monitor_dpi, HMONITOR monitor) const;
   void SetLabelText(HWND label, std::string_view text);
 
   // Fonts, positions and the picture at the window's DPI.
@@ -133,13 +154,20 @@ class Win32LauncherWindow : public LauncherView {
   // false when there is no picture.
   bool DrawPicture(HDC dc, int x, int y);
   void Paint();
-  void CentreOnDesktop();
+  void PlaceOnScreen();
 
+  // A binding label's own window procedure, which draws the line under a
+  // shared binding once the label has drawn its text.
+  static LRESULT CALLBACK BindingLabelProc(HWND label, UINT message,
+                                           WPARAM wparam, LPARAM lparam);
+  void SubclassBindingLabel(HWND label);
+  void Underline(HWND label);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
                                      LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnCommand(int id, int code);
   void OnTimer(UINT_PTR id);
+  void MarkDefaultButton(HWND focus);
 
   // Processes one message; false once the application is quitting.
   bool Pump();
@@ -166,7 +194,14 @@ class Win32LauncherWindow : public LauncherView {
   };
   std::array<SlotTexts, kSlotCount> slot_texts_{};
   std::vector<Placed> placed_;
-  int dpi_ = 96;
+  int dpi_ = 96;        // the layout's
+  int frame_dpi_ = 96;  // the monitor's, at which the system draws the frame
+  POINT first_place_{};
+  std::map<HWND, std::wstring> accessible_names_;
+  bool annotating_ = false;  // once the window has been painted
+  // By column, then slot: the other slots that hold the same binding.
+  std::array<std::array<std::vector<int>, kSlotCount>, 2> shared_with_{};
+  std::wstring shown_hint_;  // the text of the hint the system shows now
   std::wstring font_face_;
   std::map<std::pair<int, bool>, HFONT> fonts_;  // by pixels and boldness
   HDC measure_dc_ = nullptr;                     // for the texts' sizes

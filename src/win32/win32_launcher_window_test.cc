@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -253,15 +254,224 @@ TEST_F(WindowTest, HintsTheSlotButtonsThatHaveAHintOnceStarted) {
     }
   }
   EXPECT_GT(hinted, 0);
-  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), hinted);
+  // And each binding label, whose hint names the actions sharing it.
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0),
+            hinted + 2 * kSlotCount);
 }
 
-TEST_F(WindowTest, HasTheLayoutsClientAreaAtItsDpi) {
+// The hint the system would show over `label` now; empty for none.
+std::string HintOf(HWND tooltip, HWND main, HWND label) {
+  wchar_t text[256] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = main;
+  tool.uId = reinterpret_cast<UINT_PTR>(label);
+  tool.lpszText = text;
+  SendMessageW(tooltip, TTM_GETTEXTW, std::size(text),
+               reinterpret_cast<LPARAM>(&tool));
+  return Narrow(text);
+}
+
+TEST_F(WindowTest, NamesItsControlsForScreenReadersAndKeepsThemCurrent) {
+  auto name = [&](HWND control) {
+    return Narrow(window_->AccessibleName(control));
+  };
+  const auto& left = window_->slot(0);
+  const auto& select = window_->slot(4);
+  const auto& pause = window_->slot(10);
+  EXPECT_EQ(name(control(Control::kVideoModeList)), "Video mode");
+  EXPECT_EQ(name(control(Control::kLanguageList)), "Language");
+  EXPECT_EQ(name(control(Control::kVideoHeading)), "Video");
+  EXPECT_EQ(name(control(Control::kControllerHeading)), "Controller");
+  // As loaded: Select and Pause share Enter.
+  EXPECT_EQ(name(left.keyboard_button), "Keyboard, Left: Left");
+  EXPECT_EQ(name(left.controller_button), "Controller, Left: button 13");
+  EXPECT_EQ(name(select.keyboard_button),
+            "Keyboard, Select: Enter, also bound to Pause");
+  EXPECT_EQ(name(pause.keyboard_button),
+            "Keyboard, Pause: Enter, also bound to Select");
+  HWND tooltip = window_->tooltip();
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(HintOf(tooltip, main(), select.key_name), "Also bound to Pause");
+  EXPECT_EQ(HintOf(tooltip, main(), left.key_name), "");
+
+  // A reset.
+  Click(control(Control::kResetKeyboard));
+  EXPECT_EQ(name(select.keyboard_button), "Keyboard, Select: Enter");
+  EXPECT_EQ(name(pause.keyboard_button), "Keyboard, Pause: Esc");
+  EXPECT_EQ(HintOf(tooltip, main(), select.key_name), "");
+
+  // A capture, pending and then done with nothing held.
+  Click(left.controller_button);
+  EXPECT_EQ(name(left.controller_button), "Controller, Left: Hold any button");
+  ASSERT_TRUE(RunUntil(
+      *window_, [&] { return TextOf(left.controller_button) == "Left"; }));
+  EXPECT_EQ(name(left.controller_button), "Controller, Left: button 13");
+}
+
+TEST_F(WindowTest, EscapeAndEnterCloseAListOpenedWithAltDown) {
+  HWND list = control(Control::kVideoModeList);
+  ASSERT_EQ(GetForegroundWindow(), main());
+  for (const WORD key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key == VK_ESCAPE ? "Escape" : "Enter");
+    SetFocus(list);
+    {
+      HeldKey alt(VK_MENU);
+      HeldKey down(VK_DOWN);
+    }
+    ASSERT_TRUE(RunUntil(
+        *window_,
+        [&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == TRUE; },
+        3000));
+    { HeldKey press(key); }
+    EXPECT_TRUE(RunUntil(
+        *window_,
+        [&] { return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == FALSE; },
+        3000));
+  }
+  EXPECT_TRUE(IsWindowVisible(main()));
+}
+
+TEST_F(WindowTest, ListsShowNoSelectionOnceTheFocusLeaves) {
+  HWND list = control(Control::kLanguageList);
+  SetFocus(list);
+  SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  SetFocus(control(Control::kSave));
+  ProcessPendingMessages();
+  DWORD start = 1, end = 2;
+  SendMessageW(list, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, end);
+}
+
+TEST_F(WindowTest, OnlyTheClickedButtonKeepsTheDefaultFrame) {
+  auto type = [](HWND button) {
+    return GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+  };
+  // As Tab leaves it on a button it reaches.
+  HWND about = control(Control::kAbout);
+  SendMessageW(about, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  HWND reset = control(Control::kResetKeyboard);
+  Click(reset);
+  EXPECT_EQ(type(about), BS_PUSHBUTTON);
+  EXPECT_EQ(GetFocus(), reset);
+  EXPECT_EQ(type(reset), BS_DEFPUSHBUTTON);
+}
+
+// The windows for which the system's alert event was raised, as a screen
+// reader hears of them.
+std::vector<HWND> alerted;
+
+void CALLBACK NoteAlert(HWINEVENTHOOK, DWORD event, HWND window, LONG, LONG,
+                        DWORD, DWORD) {
+  if (event == EVENT_SYSTEM_ALERT) alerted.push_back(window);
+}
+
+TEST_F(WindowTest, AboutBoxIsAnnouncedAsAnAlert) {
+  alerted.clear();
+  HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, NoteAlert,
+      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  Click(control(Control::kAbout));
+  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(), L"Quillmoor launcher");
+  ASSERT_NE(about, nullptr);
+  RunUntil(
+      *window_, [] { return !alerted.empty(); }, 2000);
+  UnhookWinEvent(hook);
+  EXPECT_EQ(alerted, std::vector<HWND>{about});
+  ClickOk(about);
+}
+
+// The colour of the pixel in the middle of `label`'s bottom row, where a
+// shared binding's line runs, once the label has painted itself.
+COLORREF BottomMiddle(HWND label) {
+  InvalidateRect(label, nullptr, TRUE);
+  UpdateWindow(label);
+  RECT client{};
+  GetClientRect(label, &client);
+  HDC dc = GetDC(label);
+  const COLORREF colour = GetPixel(dc, client.right / 2, client.bottom - 1);
+  ReleaseDC(label, dc);
+  return colour;
+}
+
+TEST_F(WindowTest, SharedBindingsAreUnderlinedBesidesTheirColour) {
+  constexpr COLORREF kAmber = RGB(0xFF, 0xAA, 0x00);
+  // As loaded, Select and Pause share Enter.
+  HWND select = window_->slot(4).key_name;
+  HWND left = window_->slot(0).key_name;
+  EXPECT_EQ(BottomMiddle(select), kAmber);
+  EXPECT_NE(BottomMiddle(left), kAmber);
+  EXPECT_NE(BottomMiddle(left), RGB(0x00, 0xFF, 0x00));
+  Click(control(Control::kResetKeyboard));
+  EXPECT_NE(BottomMiddle(select), kAmber);
+}
+
+TEST_F(WindowTest, AboutBoxesOpenedTwiceDoNotCoverEachOther) {
+  Click(control(Control::kAbout));
+  Click(control(Control::kAbout));
+  const std::vector<HWND> boxes = OpenBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  RECT first{}, second{};
+  GetWindowRect(boxes[0], &first);
+  GetWindowRect(boxes[1], &second);
+  const int step = Scaled(24, DpiOf(boxes[0]));
+  EXPECT_EQ(std::abs(second.left - first.left), step);
+  EXPECT_EQ(std::abs(second.top - first.top), step);
+  for (HWND box : boxes) ClickOk(box);
+}
+
+TEST_F(WindowTest, HasTheLayoutsClientAreaAtItsDpiInsideTheWorkArea) {
   RECT client{};
   GetClientRect(main(), &client);
-  const int dpi = DpiOf(main());
+  const int dpi = window_->layout_dpi();
+  EXPECT_LE(dpi, DpiOf(main()));
   EXPECT_EQ(client.right, Scaled(kClientWidth, dpi));
   EXPECT_EQ(client.bottom, Scaled(kClientHeight, dpi));
+  RECT frame{}, work{};
+  GetWindowRect(main(), &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
+  // Centred on it.
+  EXPECT_LE(std::abs((frame.left - work.left) - (work.right - frame.right)), 1);
+  EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
+}
+
+TEST_F(WindowTest, OnAMonitorOf192DpiTakesTheLargestScaleThatFits) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // The virtual display is 1280 by 1024: at 192 DPI the window would be
+  // over 1536 pixels wide.
+  ASSERT_LT(work.right - work.left, Scaled(kClientWidth, 192));
+  RECT suggested{work.left, work.top, work.left + 1600, work.top + 1000};
+  SendMessageW(main(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+               reinterpret_cast<LPARAM>(&suggested));
+  const int dpi = window_->layout_dpi();
+  EXPECT_LT(dpi, 192);
+  EXPECT_GE(dpi, 144);
+  // Sized for the layout inside a frame at the monitor's DPI (which Wine,
+  // told of no real monitor change, goes on drawing at its own).
+  RECT expected{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+  AddFrame(expected, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 192);
+  RECT frame{};
+  GetWindowRect(main(), &frame);
+  EXPECT_EQ(frame.right - frame.left, expected.right - expected.left);
+  EXPECT_EQ(frame.bottom - frame.top, expected.bottom - expected.top);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
+  // The controls follow the layout's DPI.
+  RECT save{};
+  GetWindowRect(control(Control::kSave), &save);
+  MapWindowPoints(nullptr, main(), reinterpret_cast<POINT*>(&save), 2);
+  EXPECT_EQ(save.left, Scaled(296, dpi));
+  EXPECT_EQ(save.top, Scaled(440, dpi));
+  EXPECT_EQ(save.right, Scaled(296 + 177, dpi));
 }
 
 TEST_F(WindowTest, TabVisitsTheVisibleControlsInOrderFromSave) {
