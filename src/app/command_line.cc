@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "settings/file_error.h"
@@ -13,7 +14,7 @@ constexpr std::string_view kSettingsFileOption = "--settings-file";
 
 constexpr std::string_view kUsage =
     "Usage: quillmoor-launcher [--settings-file FILE | --list-settings-files"
-    " | --help | --version]\n";
+    " | --help | --version] [--]\n";
 
 constexpr std::string_view kHelp =
     "Usage: quillmoor-launcher [OPTION]\n"
@@ -23,15 +24,17 @@ constexpr std::string_view kHelp =
     "                         the first save creates it when it is missing\n"
     "                         (its folder must exist)\n"
     "  --list-settings-files  print every place the settings file is looked\n"
-    "                         for, in order, mark the one used, and exit\n"
+    "                         for, in order, with the time each file found\n"
+    "                         was modified, mark the one used, and exit\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the version and exit\n"
+    "  --                     end of the options\n"
     "\n"
     "Without an option the launcher reads QLM.ini from the folders that the\n"
     "variables ProgramData and LocalAppData name, or else from the Wine\n"
-    "prefix $WINEPREFIX, or else from the Wine prefixes of Steam (Proton),\n"
-    "Lutris, Heroic and Bottles and from ~/.wine, taking the file the game\n"
-    "wrote last.\n";
+    "prefix $WINEPREFIX and the Wine prefixes of Steam (Proton), Lutris,\n"
+    "Heroic and Bottles and from ~/.wine, taking the file the game wrote\n"
+    "last.\n";
 
 CommandLine UsageError(std::string error) {
   return CommandLine{CommandAction::kUsageError, {}, std::move(error)};
@@ -40,46 +43,65 @@ CommandLine UsageError(std::string error) {
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
-  if (arguments.empty()) return {};
-  const std::string_view first = arguments[0];
-  std::size_t used = 1;
   CommandLine command;
-  if (first == kSettingsFileOption) {
-    if (arguments.size() < 2) {
-      return UsageError("option '--settings-file' needs a file");
+  bool chosen = false;      // one form has been read
+  bool options_end = false;  // "--" was read: no more options
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (!options_end && argument == "--") {
+      options_end = true;
+      continue;
     }
-    command.settings_file = arguments[1];
-    used = 2;
-  } else if (first.starts_with(std::string(kSettingsFileOption) + "=")) {
-    command.settings_file = first.substr(kSettingsFileOption.size() + 1);
-  } else if (first == "--list-settings-files") {
-    command.action = CommandAction::kListSettingsFiles;
-  } else if (first == "--help" || first == "-h") {
-    command.action = CommandAction::kHelp;
-  } else if (first == "--version") {
-    command.action = CommandAction::kVersion;
-  } else if (first.starts_with('-')) {
-    return UsageError("unknown option '" + std::string(first) + "'");
-  } else {
-    return UsageError("unexpected argument '" + std::string(first) + "'");
-  }
-  if (command.action == CommandAction::kStartWindow &&
-      command.settings_file.empty()) {
-    return UsageError("option '--settings-file' needs a file");
-  }
-  if (arguments.size() > used) {
-    return UsageError("unexpected argument '" + std::string(arguments[used]) +
-                      "'");
+    const bool option = !options_end && argument.starts_with('-');
+    if (chosen || !option) {
+      return UsageError("unexpected argument '" + std::string(argument) + "'");
+    }
+    chosen = true;
+    if (argument == kSettingsFileOption) {
+      if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+        return UsageError("option '--settings-file' needs a file");
+      }
+      command.settings_file = arguments[++i];
+    } else if (argument.starts_with(std::string(kSettingsFileOption) + "=")) {
+      command.settings_file = argument.substr(kSettingsFileOption.size() + 1);
+      if (command.settings_file.empty()) {
+        return UsageError("option '--settings-file' needs a file");
+      }
+    } else if (argument == "--list-settings-files") {
+      command.action = CommandAction::kListSettingsFiles;
+    } else if (argument == "--help" || argument == "-h") {
+      command.action = CommandAction::kHelp;
+    } else if (argument == "--version") {
+      command.action = CommandAction::kVersion;
+    } else {
+      return UsageError("unknown option '" + std::string(argument) + "'");
+    }
   }
   return command;
 }
 
+// A file's modification time as the player's clock shows it.
+static std::string FileTimeText(const files::FileTime& time) {
+  const std::time_t seconds = static_cast<std::time_t>(time.seconds);
+  std::tm local{};
+  char text[64];
+  if (localtime_r(&seconds, &local) == nullptr ||
+      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) {
+    return std::to_string(time.seconds) + " s after 1970";
+  }
+  return text;
+}
+
 std::string SettingsSearchText(const SettingsSearch& search) {
   std::string text = "Where QLM.ini is looked for, in order:\n";
-  auto add_line = [&text](char mark, bool exists, const std::string& file) {
+  const std::string& first_save = search.first_save.file;
+  auto add_line = [&text](char mark, const SettingsSearch::Entry& entry) {
     text += mark;
-    text += exists ? " found  " : " absent ";
-    text += file;
+    text += entry.exists ? " found  " : " absent ";
+    text += entry.file;
+    if (entry.exists) {
+      text += "  (modified " + FileTimeText(entry.modified) + ")";
+    }
     text += '\n';
   };
   bool first_save_listed = false;
@@ -88,36 +110,32 @@ std::string SettingsSearchText(const SettingsSearch& search) {
     char mark = ' ';
     if (!search.chosen.empty() && entry.file == search.chosen) {
       mark = '*';
-    } else if (!search.first_save.empty() && entry.file == search.first_save) {
+    } else if (search.chosen.empty() && !first_save.empty() &&
+               entry.file == first_save) {
       mark = '+';
       first_save_listed = true;
     }
     found += entry.exists ? 1 : 0;
-    add_line(mark, entry.exists, entry.file);
+    add_line(mark, entry);
   }
-  // A first save in ~/.wine when that is only a link to a prefix listed
-  // under its other name.
-  if (!search.first_save.empty() && !first_save_listed) {
-    add_line('+', false, search.first_save);
+  // A first save in a prefix listed under another name (a link to it).
+  if (search.chosen.empty() && !first_save.empty() && !first_save_listed) {
+    add_line('+', SettingsSearch::Entry{first_save, false, {}});
   }
   if (!search.chosen.empty()) {
     text += found > 1 ? "* the file the launcher uses: of those found, the one "
                         "modified last\n"
                       : "* the file the launcher uses\n";
-  } else if (!search.first_save.empty()) {
+  } else if (!first_save.empty()) {
     text +=
         "No settings file found. + the file the first \"Save options\" "
         "creates\n";
   } else {
-    auto folder = [&search](int index, std::string_view unresolved) {
-      const auto& candidate = search.first_save_pair[index];
-      return candidate ? candidate->folder : std::string(unresolved);
-    };
     text +=
         "No settings file found, and the first \"Save options\" cannot "
-        "create one: neither the folder " +
-        folder(0, "%ProgramData%/Steam/RLD!/604829/storage") +
-        " nor the folder " + folder(1, "%LocalAppData%/QLM") + " exists\n";
+        "create one: Quillmoor has not made its settings folder in any of "
+        "these places yet. Start Quillmoor once and close it, or name a file "
+        "with --settings-file FILE.\n";
   }
   return text;
 }

@@ -29,13 +29,15 @@ struct CommandLine {
 
 // Reads the arguments after the program's name. Exactly one of these forms
 // is accepted: nothing; --settings-file FILE (or --settings-file=FILE);
-// --list-settings-files; --help (or -h); --version. Anything else is a
-// usage error.
+// --list-settings-files; --help (or -h); --version. A "--" ends the
+// options: whatever follows it is no option, and, since the launcher takes
+// no other arguments, a usage error. Anything else is a usage error.
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The listing of --list-settings-files: every candidate in the order it is
-// looked at, whether it exists, and marks for the file start-up uses (*) or,
-// when there is none, the file the first save creates (+).
+// looked at, whether it exists and when it was modified (local time), and
+// marks for the file start-up uses (*) or, when there is none, the file the
+// first save creates (+).
 std::string SettingsSearchText(const SettingsSearch& search);
 
 // What to do with the command line of `argc` and `argv`: either an exit

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,11 +144,12 @@ TEST_F(PrefixDiscoveryTest, WithNothingThereOnlyTheWineFolderIsListed) {
 TEST_F(PrefixDiscoveryTest, SkipsWhatCannotBeReadAndGoesOn) {
   const std::string native = home_.MakeFolder(Home(kNativeSteam));
   home_.MakeProtonPrefix(native, "10");
-  // A libraryfolders.vdf cut short: the installation's own library counts.
+  // A libraryfolders.vdf cut short inside its only entry: that entry is no
+  // library, and the installation's own library still counts.
   const std::string lost = home_.MakeFolder(Outside("lost/SteamLibrary"));
   home_.MakeProtonPrefix(lost, "11");
   home_.Write(native + "/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\" { \"1\" { \"path\" \"" + lost + "\" }");
+              "\"libraryfolders\" { \"1\" { \"path\" \"" + lost + "\"");
   // A Flatpak installation whose libraryfolders.vdf is a FIFO, which must not
   // block, and whose libraries hold a link loop, a link to a prefix already
   // found, a file and an unreadable entry.
@@ -277,13 +279,21 @@ TEST_F(PrefixDiscoveryTest, AnUnreadableFolderIsSkipped) {
                      }));
 }
 
-TEST_F(PrefixDiscoveryTest, PicksTheUserFolderTheGameWritesTo) {
+// The name the user database gives the user the test runs as.
+std::string DatabaseLogin() {
+  const passwd* entry = getpwuid(geteuid());
+  return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : "";
+}
+
+TEST_F(PrefixDiscoveryTest, PicksTheUserFoldersTheGameWritesTo) {
+  const std::string database_login = DatabaseLogin();
+  ASSERT_FALSE(database_login.empty());
   struct Case {
     const char* what;
     PrefixMaker maker;
     std::vector<std::string> folders;  // below drive_c/users
     std::optional<std::string> login;  // $USER
-    std::optional<std::string> user;
+    std::vector<std::string> users;
   };
   const std::string qlm = "/AppData/Local/QLM";
   const Case cases[] = {
@@ -291,58 +301,68 @@ TEST_F(PrefixDiscoveryTest, PicksTheUserFolderTheGameWritesTo) {
        PrefixMaker::kSteam,
        {"player"},
        "player",
-       "steamuser"},
-      {"plain: the login's",
+       {"steamuser"}},
+      {"plain: the login's and Proton's, both",
        PrefixMaker::kPlainWine,
-       {"player", "steamuser"},
+       {"steamuser", "player"},
        "player",
-       "player"},
+       {"player", "steamuser"}},
       {"plain: made by Steam",
        PrefixMaker::kPlainWine,
        {"steamuser"},
        "player",
-       "steamuser"},
-      {"plain: not made yet", PrefixMaker::kPlainWine, {}, "player", "player"},
-      {"plain: no login known",
+       {"steamuser"}},
+      {"plain: not made yet", PrefixMaker::kPlainWine, {}, "player", {"player"}},
+      {"plain: no $USER: the user database's login",
        PrefixMaker::kPlainWine,
        {"bob"},
        std::nullopt,
-       std::nullopt},
+       {database_login}},
+      {"plain: no $USER, the database login's folder and Proton's",
+       PrefixMaker::kPlainWine,
+       {"steamuser", database_login},
+       std::nullopt,
+       {database_login, "steamuser"}},
       {"plain: another user's folder is not looked at",
        PrefixMaker::kPlainWine,
        {"bob"},
        "player",
-       "player"},
+       {"player"}},
       {"launcher: the login's",
        PrefixMaker::kGameLauncher,
        {"alice", "player"},
        "player",
-       "player"},
+       {"player"}},
+      {"launcher: the login's and Proton's, both",
+       PrefixMaker::kGameLauncher,
+       {"Public", "player", "steamuser"},
+       "player",
+       {"player", "steamuser"}},
       {"launcher: run with Proton",
        PrefixMaker::kGameLauncher,
        {"Public", "steamuser"},
        "player",
-       "steamuser"},
+       {"steamuser"}},
       {"launcher: the first of others",
        PrefixMaker::kGameLauncher,
        {"bob", "alice", "Public"},
        "player",
-       "alice"},
+       {"alice"}},
       {"launcher: the one that ran the game",
        PrefixMaker::kGameLauncher,
        {"alice", "bob" + qlm},
        "player",
-       "bob"},
+       {"bob"}},
       {"launcher: only Public",
        PrefixMaker::kGameLauncher,
        {"Public"},
        "player",
-       "player"},
-      {"launcher: nothing known",
+       {"player"}},
+      {"launcher: no $USER and nothing there",
        PrefixMaker::kGameLauncher,
        {},
        std::nullopt,
-       std::nullopt},
+       {database_login}},
   };
   const std::string prefix = Outside("prefix");
   for (const Case& c : cases) {
@@ -357,7 +377,19 @@ TEST_F(PrefixDiscoveryTest, PicksTheUserFolderTheGameWritesTo) {
     } else {
       unsetenv("USER");
     }
-    EXPECT_EQ(PrefixUser(prefix, c.maker), c.user);
+    EXPECT_THAT(PrefixUsers(prefix, c.maker), ElementsAreArray(c.users));
+  }
+
+  // Wine links the login's folder to Proton's in some prefixes: one folder,
+  // looked at once.
+  setenv("USER", "player", 1);
+  for (const PrefixMaker maker :
+       {PrefixMaker::kPlainWine, PrefixMaker::kGameLauncher}) {
+    fs::remove_all(prefix);
+    home_.MakePrefix(prefix, {"steamuser"});
+    fs::create_directory_symlink("steamuser",
+                                 prefix + "/drive_c/users/player");
+    EXPECT_THAT(PrefixUsers(prefix, maker), ElementsAreArray({"player"}));
   }
 }
 
