@@ -44,7 +44,7 @@ CommandLine UsageError(std::string error) {
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine command;
-  bool chosen = false;      // one form has been read
+  bool chosen = false;       // one form has been read
   bool options_end = false;  // "--" was read: no more options
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];

@@ -4,9 +4,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "launcher/app_title.h"
 #include "app/command_line.h"
 #include "app/launcher_window.h"
+#include "launcher/app_title.h"
 
 int main(int argc, char** argv) {
   // The command line is read here alone: the toolkit's own options (such as

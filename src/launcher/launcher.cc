@@ -105,9 +105,8 @@ void Launcher::Start() {
     std::optional<FirstSavePlan> plan;
     if (options_.settings_file.empty()) plan = PlanFirstSave();
     view_.ShowMessageUntilClosed(
-        kWindowCaption,
-        MissingFileWarningText(plan ? &*plan : nullptr,
-                               options_.command_line_help));
+        kWindowCaption, MissingFileWarningText(plan ? &*plan : nullptr,
+                                               options_.command_line_help));
     // Both resets, with the shared bindings looked for once.
     Guard([this] {
       ResetKeyboard();

@@ -30,7 +30,8 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 std::string WhereLookedText(const FirstSavePlan& plan) {
   if (plan.named_by_environment) {
-    if (plan.folders.empty()) return "The environment names no folder to look in.";
+    if (plan.folders.empty())
+      return "The environment names no folder to look in.";
     return "Looked in " + Joined(plan.folders) + ".";
   }
   const std::vector<FoundPrefix>& prefixes = plan.prefixes;
@@ -86,7 +87,8 @@ std::string NoSettingsFolderText(bool command_line) {
       "yet. Start Quillmoor once, close it, then click \"Save options\" "
       "again";
   if (command_line) {
-    text += ", or start the launcher with --settings-file FILE to name the file";
+    text +=
+        ", or start the launcher with --settings-file FILE to name the file";
   }
   return text;
 }

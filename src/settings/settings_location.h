@@ -95,7 +95,7 @@ std::string CheckSettingsFile(std::string_view path);
 struct SettingsSearch {
   struct Entry {
     std::string file;
-    bool exists = false;     // a regular file (or a link to one)
+    bool exists = false;       // a regular file (or a link to one)
     files::FileTime modified;  // when it exists
   };
   // Every candidate, in the order looked at, each once (but none of a Steam

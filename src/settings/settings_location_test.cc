@@ -142,7 +142,8 @@ TEST_F(LocationTest, FallsBackToTheWinePrefix) {
   };
   const Case cases[] = {
       {"no user folder yet", {}, {"alice"}},
-      {"the login's and Proton's folders: both", {"steamuser", "alice"},
+      {"the login's and Proton's folders: both",
+       {"steamuser", "alice"},
        {"alice", "steamuser"}},
       {"a prefix made by Steam", {"steamuser"}, {"steamuser"}},
   };

@@ -62,7 +62,7 @@ class YamlScalars {
   struct Frame {
     bool mapping = false;
     bool expecting_key = true;
-    std::optional<std::string> key;        // the current entry's, if scalar
+    std::optional<std::string> key;  // the current entry's, if scalar
     std::optional<std::vector<std::string>> path;  // keys from the top
   };
 
@@ -187,7 +187,7 @@ class JsonObjectFields : public nlohmann::json_sax<nlohmann::json> {
  public:
   struct Member {
     std::string name;
-    bool has_field = false;  // present, and not null
+    bool has_field = false;           // present, and not null
     std::optional<std::string> text;  // when a string
   };
 

@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <iterator>
-#include <optional>
-#include <string>
-#include <vector>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/wine_prefixes/game_launcher_configs.h"
 #include "platform/wine_prefixes/steam_library_folders.h"
@@ -43,7 +43,8 @@ constexpr std::string_view kSteamInstallations[] = {
 };
 // Flatpak's Steam keeps its sandbox's home folder here: a library made
 // inside the sandbox at ~/X lies at this folder's X.
-constexpr std::string_view kFlatpakSteamHome = ".var/app/com.valvesoftware.Steam";
+constexpr std::string_view kFlatpakSteamHome =
+    ".var/app/com.valvesoftware.Steam";
 // Lists of libraries, in an installation: both are read, since either may
 // be a stale copy.
 constexpr std::string_view kLibraryLists[] = {
@@ -485,7 +486,8 @@ class Discovery {
   void AddBottlesIn(const std::string& bottles) {
     for (const std::string& name : FolderEntries(bottles)) {
       const std::string bottle = JoinPath(bottles, name);
-      if (const auto placeholder = ReadConfigFile(bottle + "/placeholder.yml")) {
+      if (const auto placeholder =
+              ReadConfigFile(bottle + "/placeholder.yml")) {
         const std::string path = BottlesPlaceholderPath(*placeholder, home_);
         if (!path.empty()) {
           Add(path, PrefixMaker::kGameLauncher);
@@ -519,7 +521,7 @@ class Discovery {
   }
 
   const std::string& home_;
-  std::optional<FolderId> exported_game_;        // of $WINEPREFIX
+  std::optional<FolderId> exported_game_;       // of $WINEPREFIX
   std::set<FolderId> seen_prefixes_;            // every prefix but Steam's
   std::map<FolderId, std::size_t> steam_apps_;  // game folder -> its pfx
   std::vector<FoundPrefix> found_;

@@ -312,7 +312,11 @@ TEST_F(PrefixDiscoveryTest, PicksTheUserFoldersTheGameWritesTo) {
        {"steamuser"},
        "player",
        {"steamuser"}},
-      {"plain: not made yet", PrefixMaker::kPlainWine, {}, "player", {"player"}},
+      {"plain: not made yet",
+       PrefixMaker::kPlainWine,
+       {},
+       "player",
+       {"player"}},
       {"plain: no $USER: the user database's login",
        PrefixMaker::kPlainWine,
        {"bob"},
@@ -387,8 +391,7 @@ TEST_F(PrefixDiscoveryTest, PicksTheUserFoldersTheGameWritesTo) {
        {PrefixMaker::kPlainWine, PrefixMaker::kGameLauncher}) {
     fs::remove_all(prefix);
     home_.MakePrefix(prefix, {"steamuser"});
-    fs::create_directory_symlink("steamuser",
-                                 prefix + "/drive_c/users/player");
+    fs::create_directory_symlink("steamuser", prefix + "/drive_c/users/player");
     EXPECT_THAT(PrefixUsers(prefix, maker), ElementsAreArray({"player"}));
   }
 }
