@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -394,6 +395,219 @@ TEST_F(PrefixDiscoveryTest, PicksTheUserFoldersTheGameWritesTo) {
     fs::create_directory_symlink("steamuser", prefix + "/drive_c/users/player");
     EXPECT_THAT(PrefixUsers(prefix, maker), ElementsAreArray({"player"}));
   }
+}
+
+// Homes laid out the way Steam, Lutris, Heroic and Bottles write them
+// today: each finds the prefix the game runs in.
+TEST(PrefixDiscoveryLayoutTest, FindsThePrefixInEachLayout) {
+  struct Case {
+    const char* what;
+    // Builds the layout in `home`; returns the prefix discovery must list,
+    // as "<maker> <path>".
+    std::function<std::string(FakeHome&)> arrange;
+  };
+  const auto library_list = [](const std::vector<std::string>& paths) {
+    std::string vdf = "\"libraryfolders\"\n{\n";
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      vdf += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" +
+             paths[i] + "\"\n\t}\n";
+    }
+    return vdf + "}\n";
+  };
+  const Case cases[] = {
+      {"Lutris from Flathub, in its data folder",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(h.Home(".var/app/net.lutris.Lutris/data/lutris/games/q.yml"),
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+      {"Lutris from Flathub, in its older config folder",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(h.Home(".var/app/net.lutris.Lutris/config/lutris/games/q.yml"),
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+      {"a Lutris game without a prefix line: the folder above drive_c",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.Home("Games/quillmoor"), {});
+         h.Write(h.Home(".local/share/lutris/games/q.yml"),
+                 "game:\n  exe: ~/Games/quillmoor/drive_c/Program "
+                 "Files/Quillmoor/QLM.exe\nwine:\n  version: lutris-ge\n");
+         return "launcher " + prefix;
+       }},
+      {"Bottles' custom_bottles_path",
+       [](FakeHome& h) {
+         const std::string prefix =
+             h.MakePrefix(h.root() + "/disk/Bottles/Quillmoor", {});
+         h.Write(h.Home(".local/share/bottles/data.yml"),
+                 "custom_bottles_path: " + h.root() +
+                     "/disk/Bottles\nstartup_view: page_library\n");
+         return "launcher " + prefix;
+       }},
+      {"Bottles' custom_bottles_path, Flatpak",
+       [](FakeHome& h) {
+         const std::string prefix =
+             h.MakePrefix(h.root() + "/disk/Bottles/Quillmoor", {});
+         h.Write(
+             h.Home(".var/app/com.usebottles.bottles/data/bottles/data.yml"),
+             "custom_bottles_path: " + h.root() + "/disk/Bottles\n");
+         return "launcher " + prefix;
+       }},
+      {"a bottle made in a folder of its own",
+       [](FakeHome& h) {
+         const std::string prefix =
+             h.MakePrefix(h.root() + "/elsewhere/Quillmoor", {});
+         h.Write(
+             h.Home(".local/share/bottles/bottles/Quillmoor/placeholder.yml"),
+             "Path: " + prefix + "\nCustom_Path: true\n");
+         return "launcher " + prefix;
+       }},
+      {"a Steam library listed in config/libraryfolders.vdf only",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk = h.MakeFolder(h.root() + "/disk2/Steam");
+         h.Write(steam + "/config/libraryfolders.vdf",
+                 library_list({steam, disk}));
+         return "steam " + h.MakeProtonPrefix(disk, "604829");
+       }},
+      {"a stale steamapps list does not hide a library the other lists",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk2 = h.MakeFolder(h.root() + "/disk2/Steam");
+         const std::string disk3 = h.MakeFolder(h.root() + "/disk3/Steam");
+         h.Write(steam + "/steamapps/libraryfolders.vdf",
+                 library_list({steam, disk2}));
+         h.Write(steam + "/config/libraryfolders.vdf",
+                 library_list({steam, disk2, disk3}));
+         return "steam " + h.MakeProtonPrefix(disk3, "604829");
+       }},
+      {"a fault late in the list keeps the libraries before it",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk = h.MakeFolder(h.root() + "/disk2/Steam");
+         std::string vdf = library_list({steam, disk});
+         vdf.insert(vdf.rfind('}'), "\t\"2\"\n\t{\n\t\t\"path\" oops\n");
+         h.Write(steam + "/steamapps/libraryfolders.vdf", vdf);
+         return "steam " + h.MakeProtonPrefix(disk, "604829");
+       }},
+      {"an old library spelled SteamApps",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk = h.MakeFolder(h.root() + "/old/Steam");
+         h.Write(steam + "/steamapps/libraryfolders.vdf",
+                 "\"LibraryFolders\"\n{\n\t\"1\"\t\t\"" + disk + "\"\n}\n");
+         return "steam " +
+                h.MakePrefix(disk + "/SteamApps/compatdata/604829/pfx",
+                             {"steamuser"});
+       }},
+      {"a library Flatpak's Steam made inside its sandbox",
+       [&](FakeHome& h) {
+         const std::string sandbox = h.Home(".var/app/com.valvesoftware.Steam");
+         const std::string steam =
+             h.MakeFolder(sandbox + "/.local/share/Steam");
+         // Named by its path inside the sandbox, where it is the home's.
+         h.Write(steam + "/steamapps/libraryfolders.vdf",
+                 library_list({h.home() + "/.local/share/Steam",
+                               h.home() + "/SteamLibrary"}));
+         return "steam " +
+                h.MakeProtonPrefix(sandbox + "/SteamLibrary", "604829");
+       }},
+      {"Heroic's default prefix, for a game that names none",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.root() + "/moved/Q", {});
+         h.Write(h.Home(".config/heroic/config.json"),
+                 "{\"defaultSettings\": {\"winePrefix\": \"" + prefix +
+                     "\", \"wineVersion\": {\"type\": \"wine\"}}, "
+                     "\"version\": \"v0\"}");
+         h.Write(h.Home(".config/heroic/GamesConfig/Quillmoor.json"),
+                 "{\"Quillmoor\": {\"autoInstallDxvk\": true}, "
+                 "\"version\": \"v0\", \"explicit\": true}");
+         return "launcher " + prefix;
+       }},
+      {"Lutris' games where XDG_CONFIG_HOME moved them",
+       [](FakeHome& h) {
+         const std::string config = h.MakeFolder(h.root() + "/xdg-config");
+         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(config + "/lutris/games/q.yml",
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+      {"Heroic's games where XDG_CONFIG_HOME moved them",
+       [](FakeHome& h) {
+         const std::string config = h.MakeFolder(h.root() + "/xdg-config");
+         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(config + "/heroic/GamesConfig/q.json",
+                 "{\"q\": {\"winePrefix\": \"" + prefix + "\"}}");
+         return "launcher " + prefix;
+       }},
+      {"Bottles where XDG_DATA_HOME moved it",
+       [](FakeHome& h) {
+         const std::string data = h.MakeFolder(h.root() + "/xdg-data");
+         setenv("XDG_DATA_HOME", data.c_str(), 1);
+         return "launcher " + h.MakePrefix(data + "/bottles/bottles/Q", {});
+       }},
+      {"Lutris' games where XDG_DATA_HOME moved them",
+       [](FakeHome& h) {
+         const std::string data = h.MakeFolder(h.root() + "/xdg-data");
+         setenv("XDG_DATA_HOME", data.c_str(), 1);
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(data + "/lutris/games/q.yml",
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHome home;
+    const std::string expected = c.arrange(home);
+    EXPECT_THAT(Listed(DiscoverWinePrefixes(home.home())),
+                ::testing::Contains(expected));
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
+// However many game folders a library holds, the game's own and Steam's
+// shortcuts are never passed over, and the cap takes the rest by name.
+TEST_F(PrefixDiscoveryTest, ACrowdedLibraryStillYieldsTheGamesOwnPrefix) {
+  const std::string native = home_.MakeFolder(Home(kNativeSteam));
+  const std::string compatdata = native + "/steamapps/compatdata";
+  constexpr int kCrowd = 10050;  // above the cap of 10000
+  home_.MakeFolder(compatdata);
+  for (int app = kCrowd; app >= 1; --app) {
+    ASSERT_EQ(mkdir((compatdata + "/" + std::to_string(app)).c_str(), 0755), 0);
+  }
+  const std::string game = home_.MakeProtonPrefix(native, "604829");
+  const std::string shortcut = home_.MakeProtonPrefix(native, "3000000000");
+  const std::vector<std::string> found = Discover();
+  ASSERT_GE(found.size(), 3u);
+  EXPECT_EQ(found[0], "steam " + game);
+  EXPECT_EQ(found[1], "steam " + shortcut);
+  EXPECT_EQ(found[2], "steam " + compatdata + "/1/pfx");
+  EXPECT_THAT(found, ::testing::Contains("steam " + compatdata + "/10000/pfx"));
+  EXPECT_THAT(found, ::testing::Not(::testing::Contains("steam " + compatdata +
+                                                        "/10001/pfx")));
+}
+
+// Config files nested past any sense are refused quickly, and the rest is
+// still found.
+TEST_F(PrefixDiscoveryTest, HostileConfigsAreRefusedAndTheRestFound) {
+  home_.Write(Home(".config/lutris/games/deep.yml"),
+              "game: " + std::string(80 * 1024, '['));
+  home_.Write(Home(".config/heroic/GamesConfig/deep.json"),
+              std::string(1 << 20, '['));
+  home_.Write(Home(".config/heroic/config.json"), std::string(1 << 20, '{'));
+  home_.Write(Home(".local/share/bottles/data.yml"),
+              "custom_bottles_path: " + std::string(80 * 1024, '{'));
+  const std::string good = home_.MakePrefix(Outside("good"), {});
+  home_.Write(Home(".config/lutris/games/good.yml"),
+              "game:\n  prefix: " + good + "\n");
+  EXPECT_THAT(Discover(),
+              ElementsAreArray({"launcher " + good, "plain " + Home(".wine")}));
 }
 
 }  // namespace
