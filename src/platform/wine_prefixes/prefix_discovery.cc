@@ -88,8 +88,10 @@ constexpr ProgramFolder kBottlesFolders[] = {
 constexpr std::string_view kPlainPrefix = ".wine";
 
 // Limits that keep a hostile or broken home folder from slowing start-up:
-// config files are a few kilobytes, and no player has this many games.
-constexpr off_t kMaxConfigBytes = off_t{1} << 20;
+// the config files read here are a few kilobytes (a Heroic game's with every
+// option set stays below 20 KB), so a file of more is refused unread, and no
+// player has this many games.
+constexpr off_t kMaxConfigBytes = off_t{256} << 10;
 constexpr std::size_t kMaxFolderEntries = 10000;
 
 using FolderId = std::pair<dev_t, ino_t>;
@@ -213,17 +215,21 @@ std::optional<std::string> ReadConfigFile(const std::string& path) {
   struct stat status;
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
       status.st_size <= kMaxConfigBytes) {
+    // Read straight into a string of the file's size: growing one would copy
+    // the text and touch fresh memory again and again.
     text.emplace();
-    char buffer[16384];
+    text->resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t used = 0;
     for (;;) {
-      const ssize_t got = read(fd, buffer, sizeof buffer);
+      const ssize_t got = read(fd, text->data() + used, text->size() - used);
       if (got > 0) {
-        text->append(buffer, static_cast<std::size_t>(got));
-        if (text->size() > static_cast<std::size_t>(kMaxConfigBytes)) {
+        used += static_cast<std::size_t>(got);
+        if (used == text->size()) {
           text.reset();  // grew while being read
           break;
         }
       } else if (got == 0) {
+        text->resize(used);
         break;
       } else if (errno != EINTR) {
         text.reset();

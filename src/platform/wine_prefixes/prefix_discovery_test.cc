@@ -598,8 +598,11 @@ TEST_F(PrefixDiscoveryTest, ACrowdedLibraryStillYieldsTheGamesOwnPrefix) {
 TEST_F(PrefixDiscoveryTest, HostileConfigsAreRefusedAndTheRestFound) {
   home_.Write(Home(".config/lutris/games/deep.yml"),
               "game: " + std::string(80 * 1024, '['));
+  // 1 MB is refused unread; 200 KB is read and refused at the nesting bound.
   home_.Write(Home(".config/heroic/GamesConfig/deep.json"),
               std::string(1 << 20, '['));
+  home_.Write(Home(".config/heroic/GamesConfig/deeper.json"),
+              std::string(200 * 1024, '['));
   home_.Write(Home(".config/heroic/config.json"), std::string(1 << 20, '{'));
   home_.Write(Home(".local/share/bottles/data.yml"),
               "custom_bottles_path: " + std::string(80 * 1024, '{'));
