@@ -85,6 +85,8 @@ std::wstring SettingsFileOption(const std::vector<std::wstring>& arguments) {
   constexpr std::wstring_view kOption = L"--settings-file";
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::wstring_view argument = arguments[i];
+    // "--" ends the options: a file named after it is no option's.
+    if (argument == L"--") break;
     if (argument == kOption && i + 1 < arguments.size()) {
       return arguments[i + 1];
     }

@@ -26,7 +26,8 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view command_line);
 
 // The file that --settings-file FILE or --settings-file=FILE names among
 // `arguments` (the program's name first, which is never an option), the
-// first one given; empty without the option.
+// first one given before any "--", which ends the options (the FILE of
+// "--settings-file --" is "--"); empty without the option.
 std::wstring SettingsFileOption(const std::vector<std::wstring>& arguments);
 
 }  // namespace qlm

@@ -124,5 +124,15 @@ TEST(SettingsFileOptionTest, IsEmptyWithoutTheOption) {
   EXPECT_EQ(SettingsFileOption({L"l", L"--settings-file="}), L"");
 }
 
+TEST(SettingsFileOptionTest, TwoDashesEndTheOptions) {
+  EXPECT_EQ(SettingsFileOption({L"l", L"--", L"--settings-file", L"x.ini"}),
+            L"");
+  EXPECT_EQ(SettingsFileOption({L"l", L"--", L"--settings-file=x.ini"}), L"");
+  EXPECT_EQ(SettingsFileOption({L"l", L"--settings-file", L"x.ini", L"--"}),
+            L"x.ini");
+  // The file of the option may itself be named "--".
+  EXPECT_EQ(SettingsFileOption({L"l", L"--settings-file", L"--"}), L"--");
+}
+
 }  // namespace
 }  // namespace qlm
