@@ -359,6 +359,14 @@ TEST_F(DiscoveredLocationTest, StartUpReadsTheFileTheGameWroteLast) {
        LocalFile(p_.wine)},
       {"a file in another user's folder is not the game's",
        [&] { Put(LocalFile(p_.wine, "someone"), 100); }, ""},
+      // Lutris may run the game with Proton, as steamuser, in a prefix that
+      // holds the login's folder too: both are looked in.
+      {"in Proton's user folder of a prefix that has the login's too",
+       [&] {
+         home_.MakeFolder(p_.lutris + "/drive_c/users/steamuser");
+         Put(LocalFile(p_.lutris, "steamuser"), 100);
+       },
+       LocalFile(p_.lutris, "steamuser")},
   };
   const std::vector<std::string> prefixes = {
       p_.steam,  p_.second_library, p_.flatpak_steam, p_.lutris,
