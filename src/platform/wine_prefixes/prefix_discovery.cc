@@ -45,10 +45,11 @@ constexpr std::string_view kSteamInstallations[] = {
 // inside the sandbox at ~/X lies at this folder's X.
 constexpr std::string_view kFlatpakSteamHome =
     ".var/app/com.valvesoftware.Steam";
-// Lists of libraries, in an installation: both are read, since either may
-// be a stale copy.
+// Lists of libraries, in an installation: all are read, since any may be a
+// stale copy (old installations spell the first folder "SteamApps").
 constexpr std::string_view kLibraryLists[] = {
     "steamapps/libraryfolders.vdf",
+    "SteamApps/libraryfolders.vdf",
     "config/libraryfolders.vdf",
 };
 // A library's game folders; libraries made by old versions of Steam spell

@@ -492,11 +492,11 @@ TEST(PrefixDiscoveryLayoutTest, FindsThePrefixInEachLayout) {
          h.Write(steam + "/steamapps/libraryfolders.vdf", vdf);
          return "steam " + h.MakeProtonPrefix(disk, "604829");
        }},
-      {"an old library spelled SteamApps",
+      {"an old installation and library spelled SteamApps",
        [&](FakeHome& h) {
          const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
          const std::string disk = h.MakeFolder(h.root() + "/old/Steam");
-         h.Write(steam + "/steamapps/libraryfolders.vdf",
+         h.Write(steam + "/SteamApps/libraryfolders.vdf",
                  "\"LibraryFolders\"\n{\n\t\"1\"\t\t\"" + disk + "\"\n}\n");
          return "steam " +
                 h.MakePrefix(disk + "/SteamApps/compatdata/604829/pfx",
