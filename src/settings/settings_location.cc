@@ -172,8 +172,9 @@ void VisitPlaces(Visit visit) {
         Candidate(ProgramDataIn(prefix.path), kProgramDataTail);
     const std::vector<std::string> users =
         PrefixUsers(prefix.path, prefix.maker);
-    if (users.empty())
+    if (users.empty()) {
       visit(CandidatePair{program_data, std::nullopt}, &prefix);
+    }
     for (const std::string& user : users) {
       visit(CandidatePair{program_data,
                           Candidate(LocalAppDataIn(prefix.path, user),

@@ -58,8 +58,9 @@ std::vector<IniSectionWrites> SaveWrites(const SettingsValues& values) {
   return sections;
 }
 
-// The file a first save creates, in the folder start-up looks at first, so
-// that the next start reads what was saved.
+// The file a first save creates, where the game has made its folder, so that
+// the next start reads what was saved; NoSettingsFolderError when it has
+// made none.
 std::string FileForFirstSave() { return FirstSaveFile(); }
 
 // Sends the saved text to `sink` in the old text's encoding. `visit` hands
