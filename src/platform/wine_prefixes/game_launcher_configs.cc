@@ -2,7 +2,7 @@
 
 #include <yaml.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <utility>
