@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "launcher/fake_launcher_view.h"
+#ifndef _WIN32
+#include "platform/wine_prefixes/fake_home_test_support.h"
+#endif
 #include "settings/binding_slots.h"
 #include "settings/portable_test_support.h"
 #include "settings/settings_test_support.h"
@@ -396,6 +399,55 @@ TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
   EXPECT_THAT(std::vector(events.end() - 2, events.end()),
               ElementsAre("beep", "box"));
 }
+
+#ifndef _WIN32
+// On Linux, where nothing in the environment names the folders: the
+// warning sums up the prefixes looked in, and the first save goes where the
+// game has made its folder, or nowhere.
+TEST(DiscoveredLauncherTest, WarnsWithThePrefixesAndSavesWhereTheGameRan) {
+  settings_test::FakeHome home;
+  const settings_test::FakeHome::Prefixes p = home.MakeOneOfEach();
+  const std::string created =
+      settings_test::FakeHome::ProgramDataFile(p.second_library);
+  home.MakeFolder(fs::path(created).parent_path().string());
+  LauncherOptions options;
+  options.application_title = kTitle;
+  options.command_line_help = true;
+  Rig rig(options);
+  rig.launcher->Start();
+  rig.launcher->OnSave();
+  ASSERT_EQ(rig.view.boxes().size(), 2u);
+  EXPECT_EQ(rig.view.boxes()[0].text,
+            std::string(kMissingFileWarning) +
+                "\n\nLooked in 7 Wine prefixes: 3 of Steam, 3 of Lutris, "
+                "Heroic or Bottles and " +
+                home.Home(".wine") + ".\nThe first save creates " + created +
+                ".\nIf your QLM.ini is elsewhere: quillmoor-launcher "
+                "--list-settings-files shows every place looked in, and "
+                "--settings-file FILE uses the file you name.");
+  EXPECT_EQ(rig.view.boxes()[1].text, "Save options successfully!");
+  EXPECT_EQ(ReadFile(created), settings_test::kFirstSaveText);
+}
+
+TEST(DiscoveredLauncherTest, WithoutAnyPrefixTheSaveSaysTheGameMustRunFirst) {
+  settings_test::FakeHome home;
+  LauncherOptions options;
+  options.application_title = kTitle;
+  options.command_line_help = true;
+  Rig rig(options);
+  rig.launcher->Start();
+  rig.launcher->OnSave();
+  ASSERT_EQ(rig.view.boxes().size(), 2u);
+  EXPECT_THAT(rig.view.boxes()[0].text,
+              HasSubstr("Quillmoor has not made its settings folder yet"));
+  EXPECT_THAT(rig.view.boxes()[0].text, HasSubstr("--settings-file FILE"));
+  EXPECT_EQ(rig.view.boxes()[1].icon, MessageIcon::kError);
+  EXPECT_THAT(rig.view.boxes()[1].text,
+              StartsWith("Cannot create QLM.ini: Quillmoor has not made its "
+                         "settings folder yet."));
+  EXPECT_TRUE(fs::is_empty(home.home()));
+}
+#endif  // _WIN32
 
 TEST_F(LauncherTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
   WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
