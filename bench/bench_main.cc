@@ -50,6 +50,13 @@ constexpr double kStartupRatioBudget = 1.15;
 constexpr double kMemoryBudgetBytes = 6e6;
 constexpr double kIdleBudgetSeconds = 0.005;
 constexpr double kSaveToCopyBudget = 3.0;
+// Finding the file among the Proton prefixes, timed alone: a person cannot
+// notice it, and each prefix costs its two candidates' look-ups only.
+constexpr double kSearchBudgetSeconds = 0.010;
+constexpr double kSearchLookupsPerPrefixBudget = 2.0;
+// --list-settings-files with hostile config files present, against the same
+// home without them.
+constexpr double kHostileListingRatioBudget = 1.5;
 // Saving counts as linear while each step's growth in time stays within
 // this factor of its growth in size.
 constexpr double kLinearSlack = 1.25;
@@ -188,14 +195,21 @@ struct SearchCase {
   std::string expected;
 };
 
+// What one run of the search timer measured.
+struct SearchRun {
+  double seconds;
+  long prefix_lookups;  // of paths inside Steam's game folders
+  long all_lookups;
+};
+
 // Start-up's choice of the settings file alone (bench/search_timer.cc), in
 // a fresh process each run, `runs` times in the environment of each case in
-// turn: the seconds of each run, by case. Throws when a run fails or
-// chooses another file than the case expects.
-std::vector<std::vector<double>> TimeSearches(
+// turn: each run's figures, by case. Throws when a run fails or chooses
+// another file than the case expects.
+std::vector<std::vector<SearchRun>> TimeSearches(
     const std::string& timer, const std::vector<SearchCase>& cases, int runs,
     const fs::path& log) {
-  std::vector<std::vector<double>> seconds(cases.size());
+  std::vector<std::vector<SearchRun>> measured(cases.size());
   for (int run = 0; run < runs; ++run) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       ProcessSpec spec = cases[i].variant->spec;
@@ -207,15 +221,38 @@ std::vector<std::vector<double>> TimeSearches(
       if (process.Wait() != 0) throw std::runtime_error(timer + " failed");
       std::ifstream output(log);
       double microseconds = 0;
+      SearchRun measurement{};
       std::string chosen;
-      if (!(output >> microseconds) ||
+      if (!(output >> microseconds >> measurement.prefix_lookups >>
+            measurement.all_lookups) ||
           !std::getline(output >> std::ws, chosen) ||
           chosen != cases[i].expected) {
         throw std::runtime_error(timer + " chose \"" + chosen + "\", not " +
                                  cases[i].expected);
       }
-      seconds[i].push_back(microseconds * 1e-6);
+      measurement.seconds = microseconds * 1e-6;
+      measured[i].push_back(measurement);
     }
+  }
+  return measured;
+}
+
+// The wall time of `--list-settings-files` in the environment of `spec`,
+// `runs` times: the seconds of each run.
+std::vector<double> TimeListings(const ProcessSpec& spec, int runs,
+                                 const fs::path& log) {
+  std::vector<double> seconds;
+  for (int run = 0; run < runs; ++run) {
+    ProcessSpec listing = spec;
+    listing.arguments = {"--list-settings-files"};
+    listing.output_log = log.string();
+    const auto start = std::chrono::steady_clock::now();
+    SpawnedProcess process(listing);
+    if (process.Wait() != 0) {
+      throw std::runtime_error(spec.program + " --list-settings-files failed");
+    }
+    seconds.push_back(
+        duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return seconds;
 }
@@ -295,7 +332,8 @@ std::string Prefixed(std::string_view prefix, const std::string& text) {
 // first variant).
 void PrintStartupTables(const std::vector<const Variant*>& variants,
                         std::map<const Variant*, StartupSamples>& samples,
-                        TextTable& startup, TextTable& memory) {
+                        const Variant* search_budgeted, TextTable& startup,
+                        TextTable& memory) {
   const Variant* floor = variants.front();
   const Summary floor_painted = Summarise(samples[floor].painted);
   const Summary floor_memory = Summarise(samples[floor].peak_memory);
@@ -309,11 +347,14 @@ void PrintStartupTables(const std::vector<const Variant*>& variants,
     const bool is_floor = variant == floor;
     const double ratio = painted.median / floor_painted.median;
     const double above = peak.median - floor_memory.median;
-    startup.AddRow({variant->name, Ms(mapped.median), Ms(painted.median),
-                    Ms(painted.min) + " - " + Ms(painted.max),
-                    is_floor ? "1.00" : Fixed(ratio, 2) + "x",
-                    is_floor ? "" : startup_budget,
-                    is_floor ? "" : Verdict(ratio <= kStartupRatioBudget)});
+    // The search among many prefixes has a budget of its own, below.
+    const bool budgeted = !is_floor && variant != search_budgeted;
+    startup.AddRow(
+        {variant->name, Ms(mapped.median), Ms(painted.median),
+         Ms(painted.min) + " - " + Ms(painted.max),
+         is_floor ? "1.00" : Fixed(ratio, 2) + "x",
+         budgeted ? startup_budget : (is_floor ? "" : "the search's, below"),
+         budgeted ? Verdict(ratio <= kStartupRatioBudget) : ""});
     memory.AddRow({variant->name, Mb(peak.median),
                    Mb(peak.min) + " - " + Mb(peak.max),
                    is_floor ? "" : Prefixed("+", Mb(above)),
@@ -386,7 +427,7 @@ void MeasureUnderWine(const Options& options, WindowWatcher& watcher,
             << options.wine_runs << " runs\n";
   TextTable startup = StartupTable();
   TextTable memory = MemoryTable();
-  PrintStartupTables(variants, samples, startup, memory);
+  PrintStartupTables(variants, samples, nullptr, startup, memory);
   startup.Print(std::cout);
   std::cout << "\nPeak memory under Wine, 0.5 s after the window is painted "
                "(VmHWM of the Windows program's process; MB = 10^6 bytes)\n";
@@ -547,7 +588,7 @@ int Run(const Options& options) {
               << options.startup_runs << " runs\n";
     TextTable startup = StartupTable();
     TextTable memory = MemoryTable();
-    PrintStartupTables(variants, samples, startup, memory);
+    PrintStartupTables(variants, samples, &discovery, startup, memory);
     startup.Print(std::cout);
     const double typical = Summarise(samples[&with_file].painted).median;
     const double discovered = Summarise(samples[&discovery].painted).median;
@@ -561,21 +602,58 @@ int Run(const Options& options) {
     const std::vector<SearchCase> search_cases = {
         {&with_file, SettingsFileBelow(work / "with-file").string()},
         {&discovery, discovered_file}};
-    const auto searches =
+    const std::vector<std::vector<SearchRun>> searches =
         TimeSearches(options.search_timer, search_cases,
                      options.startup_runs * 2, work / "search.log");
     std::cout << "Finding the settings file alone, in a fresh process, "
                  "medians of "
               << options.startup_runs * 2 << " runs\n";
-    TextTable search(
-        {"environment", "search", "range", "share of the typical start-up"});
+    TextTable search({"environment", "search", "range",
+                      "share of the typical start-up", "look-ups (per prefix)",
+                      "budget", ""});
     for (std::size_t i = 0; i < search_cases.size(); ++i) {
-      const Summary summary = Summarise(searches[i]);
-      search.AddRow({search_cases[i].variant->name, Ms(summary.median, 2),
-                     Ms(summary.min, 2) + " - " + Ms(summary.max, 2),
-                     Fixed(summary.median / typical * 100, 1) + " %"});
+      std::vector<double> times;
+      for (const SearchRun& run : searches[i]) times.push_back(run.seconds);
+      const Summary summary = Summarise(times);
+      const SearchRun& first = searches[i].front();
+      const bool among_prefixes = search_cases[i].variant == &discovery;
+      const double per_prefix =
+          static_cast<double>(first.prefix_lookups) / kDiscoveryPrefixes;
+      search.AddRow(
+          {search_cases[i].variant->name, Ms(summary.median, 2),
+           Ms(summary.min, 2) + " - " + Ms(summary.max, 2),
+           Fixed(summary.median / typical * 100, 1) + " %",
+           std::to_string(first.all_lookups) +
+               (among_prefixes ? " (" + Fixed(per_prefix, 2) + ")" : ""),
+           among_prefixes
+               ? Prefixed("< ", Ms(kSearchBudgetSeconds)) + ", <= " +
+                     Fixed(kSearchLookupsPerPrefixBudget, 0) + " per prefix"
+               : "",
+           among_prefixes ? Verdict(summary.median < kSearchBudgetSeconds &&
+                                    per_prefix <= kSearchLookupsPerPrefixBudget)
+                          : ""});
     }
     search.Print(std::cout);
+
+    // Hostile config files beside the prefixes must not slow the search.
+    const ProcessSpec listing_spec = discovery.spec;
+    const std::vector<double> plain =
+        TimeListings(listing_spec, options.startup_runs, work / "listing.log");
+    AddHostileConfigs(discovery_root + "/home");
+    const std::vector<double> hostile =
+        TimeListings(listing_spec, options.startup_runs, work / "listing.log");
+    RemoveHostileConfigs(discovery_root + "/home");
+    const double plain_median = Summarise(plain).median;
+    const double hostile_median = Summarise(hostile).median;
+    const double hostile_ratio = hostile_median / plain_median;
+    std::cout << "\n--list-settings-files among the " << kDiscoveryPrefixes
+              << " prefixes, medians of " << options.startup_runs
+              << " runs: " << Ms(plain_median, 2)
+              << "; with the hostile config files of the tests beside them: "
+              << Ms(hostile_median, 2) << " (" << Fixed(hostile_ratio, 2)
+              << "x, budget <= " << Fixed(kHostileListingRatioBudget, 2)
+              << "x): " << Verdict(hostile_ratio <= kHostileListingRatioBudget)
+              << "\n";
     std::cout << "\nPeak memory, 0.5 s after the window is painted "
                  "(MB = 10^6 bytes)\n";
     memory.Print(std::cout);

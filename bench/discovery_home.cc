@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "bench/save_timing.h"
 
@@ -35,6 +37,40 @@ std::string MakeDiscoveryHome(const std::string& root) {
   fs::create_directories(folder);
   std::ofstream(folder / "QLM.ini", std::ios::binary) << MakeSettingsText(1024);
   return (folder / "QLM.ini").string();
+}
+
+namespace {
+
+struct HostileFile {
+  const char* relative;  // below the home folder
+  std::string text;
+};
+
+std::vector<HostileFile> HostileFiles() {
+  return {
+      {".config/lutris/games/deep.yml", "game: " + std::string(80 * 1024, '[')},
+      {".config/heroic/GamesConfig/deep.json", std::string(1 << 20, '[')},
+      {".config/heroic/GamesConfig/deeper.json", std::string(200 * 1024, '[')},
+      {".config/heroic/config.json", std::string(1 << 20, '{')},
+      {".local/share/bottles/data.yml",
+       "custom_bottles_path: " + std::string(80 * 1024, '{')},
+  };
+}
+
+}  // namespace
+
+void AddHostileConfigs(const std::string& home) {
+  for (const HostileFile& file : HostileFiles()) {
+    const fs::path path = fs::path(home) / file.relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << file.text;
+  }
+}
+
+void RemoveHostileConfigs(const std::string& home) {
+  for (const HostileFile& file : HostileFiles()) {
+    fs::remove(fs::path(home) / file.relative);
+  }
 }
 
 }  // namespace qlm::bench

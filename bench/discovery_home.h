@@ -15,6 +15,13 @@ inline constexpr int kDiscoveryPrefixes = 300;
 // last prefix of the second library, where discovery looks last.
 std::string MakeDiscoveryHome(const std::string& root);
 
+// Puts in the home folder `home` the hostile config files of the discovery
+// tests: a Lutris game file of 80 KB of nested flow sequences, Heroic files
+// of 200 KB and 1 MB of nested arrays and objects, a Bottles data.yml of
+// nested flow mappings. RemoveHostileConfigs takes them away again.
+void AddHostileConfigs(const std::string& home);
+void RemoveHostileConfigs(const std::string& home);
+
 }  // namespace qlm::bench
 
 #endif  // QLM_BENCH_DISCOVERY_HOME_H_

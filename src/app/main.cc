@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   options.application_title =
       qlm::ApplicationTitle(argc > 0 ? argv[0] : "quillmoor-launcher");
   options.settings_file = std::move(start.settings_file);
+  options.command_line_help = true;
   qlm::LauncherWindow launcher(std::move(options));
   launcher.Start();
   return Fl::run();

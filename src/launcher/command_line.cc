@@ -1,6 +1,7 @@
 #include "launcher/command_line.h"
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "settings/file_error.h"
@@ -53,9 +54,12 @@ constexpr std::string_view kHelp =
     "  --dry-run              print the file the changes would write, and\n"
     "                         change nothing\n"
     "  --list-settings-files  print every place the settings file is looked\n"
-    "                         for, in order, mark the one used, and exit\n"
+    "                         for, in order, with the time each file found\n"
+    "                         was modified, mark the one used, and exit\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the version and exit\n"
+    "  --                     end of the options: what follows is read as\n"
+    "                         commands\n"
     "\n"
     "Exit status: 0 done; 1 the settings file cannot be read or written;\n"
     "2 a wrong command or value.\n"
@@ -67,9 +71,9 @@ constexpr std::string_view kHelp =
 #else
     "Without --settings-file the launcher reads QLM.ini from the folders that\n"
     "the variables ProgramData and LocalAppData name, or else from the Wine\n"
-    "prefix $WINEPREFIX, or else from the Wine prefixes of Steam (Proton),\n"
-    "Lutris, Heroic and Bottles and from ~/.wine, taking the file the game\n"
-    "wrote last.\n";
+    "prefix $WINEPREFIX and the Wine prefixes of Steam (Proton), Lutris,\n"
+    "Heroic and Bottles and from ~/.wine, taking the file the game wrote\n"
+    "last.\n";
 #endif
 
 constexpr std::string_view kSeeHelp = "; see 'quillmoor-launcher --help'";
@@ -107,27 +111,37 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   }
   SettingsCommand& settings = command.settings;
   bool settings_file_given = false;
+  bool options_end = false;  // "--" was read: what follows is no option
   for (std::size_t at = 0; at < arguments.size();) {
     const std::string_view argument = arguments[at];
     std::optional<std::string_view> settings_file;
-    if (argument == kSettingsFileOption) {
-      settings_file = at + 1 < arguments.size() ? arguments[at + 1] : "";
-      at += 2;
-    } else if (argument.starts_with(std::string(kSettingsFileOption) + "=")) {
-      settings_file = argument.substr(kSettingsFileOption.size() + 1);
+    const bool option = !options_end && argument.starts_with('-');
+    if (option && argument == "--") {
+      options_end = true;
       ++at;
-    } else if (argument == "--dry-run") {
-      settings.dry_run = true;
-      ++at;
-    } else if (argument == "--json") {
-      settings.json = true;
-      ++at;
-    } else if (IsAloneOption(argument)) {
-      return UsageError("option '" + std::string(argument) +
-                        "' stands alone, without other arguments");
-    } else if (argument.starts_with('-')) {
-      return UsageError("unknown option '" + std::string(argument) + "'" +
-                        std::string(kSeeHelp));
+      continue;
+    }
+    if (option) {
+      if (argument == kSettingsFileOption) {
+        settings_file = at + 1 < arguments.size() ? arguments[at + 1] : "";
+        at += 2;
+      } else if (argument.starts_with(std::string(kSettingsFileOption) +
+                                      "=")) {
+        settings_file = argument.substr(kSettingsFileOption.size() + 1);
+        ++at;
+      } else if (argument == "--dry-run") {
+        settings.dry_run = true;
+        ++at;
+      } else if (argument == "--json") {
+        settings.json = true;
+        ++at;
+      } else if (IsAloneOption(argument)) {
+        return UsageError("option '" + std::string(argument) +
+                          "' stands alone, without other arguments");
+      } else {
+        return UsageError("unknown option '" + std::string(argument) + "'" +
+                          std::string(kSeeHelp));
+      }
     } else if (IsShowVerb(argument)) {
       if (settings.show) return UsageError("'show' is given twice");
       settings.show = true;
@@ -169,12 +183,37 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   return command;
 }
 
+namespace {
+
+// A file's modification time as the player's clock shows it.
+std::string FileTimeText(const files::FileTime& time) {
+  const std::time_t seconds = static_cast<std::time_t>(time.seconds);
+  std::tm local{};
+#ifdef _WIN32
+  const bool converted = localtime_s(&local, &seconds) == 0;
+#else
+  const bool converted = localtime_r(&seconds, &local) != nullptr;
+#endif
+  char text[64];
+  if (!converted ||
+      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) {
+    return std::to_string(time.seconds) + " s after 1970";
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string SettingsSearchText(const SettingsSearch& search) {
   std::string text = "Where QLM.ini is looked for, in order:\n";
-  auto add_line = [&text](char mark, bool exists, const std::string& file) {
+  const std::string& first_save = search.first_save.file;
+  auto add_line = [&text](char mark, const SettingsSearch::Entry& entry) {
     text += mark;
-    text += exists ? " found  " : " absent ";
-    text += file;
+    text += entry.exists ? " found  " : " absent ";
+    text += entry.file;
+    if (entry.exists) {
+      text += "  (modified " + FileTimeText(entry.modified) + ")";
+    }
     text += '\n';
   };
   bool first_save_listed = false;
@@ -183,36 +222,32 @@ std::string SettingsSearchText(const SettingsSearch& search) {
     char mark = ' ';
     if (!search.chosen.empty() && entry.file == search.chosen) {
       mark = '*';
-    } else if (!search.first_save.empty() && entry.file == search.first_save) {
+    } else if (search.chosen.empty() && !first_save.empty() &&
+               entry.file == first_save) {
       mark = '+';
       first_save_listed = true;
     }
     found += entry.exists ? 1 : 0;
-    add_line(mark, entry.exists, entry.file);
+    add_line(mark, entry);
   }
-  // A first save in ~/.wine when that is only a link to a prefix listed
-  // under its other name.
-  if (!search.first_save.empty() && !first_save_listed) {
-    add_line('+', false, search.first_save);
+  // A first save in a prefix listed under another name (a link to it).
+  if (search.chosen.empty() && !first_save.empty() && !first_save_listed) {
+    add_line('+', SettingsSearch::Entry{first_save, false, {}});
   }
   if (!search.chosen.empty()) {
     text += found > 1 ? "* the file the launcher uses: of those found, the one "
                         "modified last\n"
                       : "* the file the launcher uses\n";
-  } else if (!search.first_save.empty()) {
+  } else if (!first_save.empty()) {
     text +=
         "No settings file found. + the file the first \"Save options\" "
         "creates\n";
   } else {
-    auto folder = [&search](int index, std::string_view unresolved) {
-      const auto& candidate = search.first_save_pair[index];
-      return candidate ? candidate->folder : std::string(unresolved);
-    };
     text +=
         "No settings file found, and the first \"Save options\" cannot "
-        "create one: neither the folder " +
-        folder(0, "%ProgramData%/Steam/RLD!/604829/storage") +
-        " nor the folder " + folder(1, "%LocalAppData%/QLM") + " exists\n";
+        "create one: Quillmoor has not made its settings folder in any of "
+        "these places yet. Start Quillmoor once and close it, or name a file "
+        "with --settings-file FILE.\n";
   }
   return text;
 }

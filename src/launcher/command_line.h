@@ -40,15 +40,17 @@ struct CommandLine {
 //   --list-settings-files | --help | -h | --version   each alone
 // --settings-file=FILE is the same as --settings-file FILE; the options
 // --settings-file, --dry-run and --json may stand anywhere between the
-// commands. Anything else is a usage error.
+// commands. A "--" ends the options: every argument after it is read as a
+// command or a command's value. Anything else is a usage error.
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The text of --help.
 std::string_view HelpText();
 
 // The listing of --list-settings-files: every candidate in the order it is
-// looked at, whether it exists, and marks for the file start-up uses (*) or,
-// when there is none, the file the first save creates (+).
+// looked at, whether it exists and when it was modified (local time), and
+// marks for the file start-up uses (*) or, when there is none, the file the
+// first save creates (+).
 std::string SettingsSearchText(const SettingsSearch& search);
 
 // What to do with the command line of `argc` and `argv` (UTF-8): either an

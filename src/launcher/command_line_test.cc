@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,24 @@ TEST(CommandLineTest, AcceptsTheWindowsFormsAndTheLoneOptions) {
        A::kUsageError,
        "",
        "unknown command ''; accepted: show, set, bind, reset" + see_help},
+      // "--" ends the options: what follows it is read as commands.
+      {{"--"}, A::kStartWindow, "", ""},
+      {{"--settings-file", "a", "--"}, A::kStartWindow, "a", ""},
+      {{"--settings-file", "--"}, A::kStartWindow, "--", ""},
+      {{"--", "--help"},
+       A::kUsageError,
+       "",
+       "unknown command '--help'; accepted: show, set, bind, reset" +
+           see_help},
+      {{"--", "--settings-file", "a"},
+       A::kUsageError,
+       "",
+       "unknown command '--settings-file'; accepted: show, set, bind, reset" +
+           see_help},
+      {{"--", "--"},
+       A::kUsageError,
+       "",
+       "unknown command '--'; accepted: show, set, bind, reset" + see_help},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -206,34 +227,50 @@ TEST(CommandLineTest, AnswersWithoutAWindowOrStartsOne) {
   EXPECT_EQ(help.err, "");
 }
 
-// What --list-settings-files prints for a player's home.
+// What --list-settings-files prints for a player's home, with times in UTC.
 class ListSettingsFilesTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    if (tz != nullptr) saved_tz_ = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (saved_tz_) {
+      setenv("TZ", saved_tz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
   std::string List() {
     const StartDecision outcome = Decide({"--list-settings-files"});
     EXPECT_EQ(outcome.exit_status, 0);
     EXPECT_EQ(outcome.err, "");
     return outcome.out;
   }
-  // The lines for one prefix: its two candidates with their marks.
-  static std::string Lines(const std::string& prefix, std::string_view user,
-                           std::string_view program_data,
-                           std::string_view local) {
-    return std::string(program_data) + FakeHome::ProgramDataFile(prefix) +
-           "\n" + std::string(local) +
-           FakeHome::LocalAppDataFile(prefix, user) + "\n";
+  // One line: the mark, and when the file was modified if it is there.
+  static std::string Line(char mark, const std::string& file,
+                          std::string_view modified = {}) {
+    if (modified.empty())
+      return std::string(1, mark) + " absent " + file + "\n";
+    return std::string(1, mark) + " found  " + file + "  (modified " +
+           std::string(modified) + ")\n";
+  }
+  // The lines for one prefix where neither file is.
+  static std::string Absent(const std::string& prefix, std::string_view user) {
+    return Line(' ', FakeHome::ProgramDataFile(prefix)) +
+           Line(' ', FakeHome::LocalAppDataFile(prefix, user));
   }
 
+  std::optional<std::string> saved_tz_;
   FakeHome home_;
   const FakeHome::Prefixes p_ = home_.MakeOneOfEach();
 };
 
-constexpr std::string_view kAbsent = "  absent ";
-constexpr std::string_view kFound = "  found  ";
-constexpr std::string_view kUsed = "* found  ";
-constexpr std::string_view kCreated = "+ absent ";
-
-TEST_F(ListSettingsFilesTest, MarksTheFileTheLauncherUses) {
+TEST_F(ListSettingsFilesTest, MarksTheFileTheLauncherUsesAndShowsTimes) {
   // A game folder of Steam's without a prefix in it is none to list.
   home_.MakeFolder(home_.Home(".local/share/Steam/steamapps/compatdata/1"));
   home_.PutSettingsFile(FakeHome::LocalAppDataFile(p_.steam, "steamuser"), 100);
@@ -241,13 +278,18 @@ TEST_F(ListSettingsFilesTest, MarksTheFileTheLauncherUses) {
   home_.PutSettingsFile(FakeHome::LocalAppDataFile(p_.wine, "player"), 200);
   EXPECT_EQ(List(),
             "Where QLM.ini is looked for, in order:\n" +
-                Lines(p_.steam, "steamuser", kAbsent, kFound) +
-                Lines(p_.second_library, "steamuser", kAbsent, kAbsent) +
-                Lines(p_.flatpak_steam, "steamuser", kAbsent, kAbsent) +
-                Lines(p_.lutris, "player", kUsed, kAbsent) +
-                Lines(p_.heroic, "steamuser", kAbsent, kAbsent) +
-                Lines(p_.bottle, "player", kAbsent, kAbsent) +
-                Lines(p_.wine, "player", kAbsent, kFound) +
+                Line(' ', FakeHome::ProgramDataFile(p_.steam)) +
+                Line(' ', FakeHome::LocalAppDataFile(p_.steam, "steamuser"),
+                     "1970-01-01 00:01:40") +
+                Absent(p_.second_library, "steamuser") +
+                Absent(p_.flatpak_steam, "steamuser") +
+                Line('*', FakeHome::ProgramDataFile(p_.lutris),
+                     "1970-01-01 00:05:00") +
+                Line(' ', FakeHome::LocalAppDataFile(p_.lutris, "player")) +
+                Absent(p_.heroic, "steamuser") + Absent(p_.bottle, "player") +
+                Line(' ', FakeHome::ProgramDataFile(p_.wine)) +
+                Line(' ', FakeHome::LocalAppDataFile(p_.wine, "player"),
+                     "1970-01-01 00:03:20") +
                 "* the file the launcher uses: of those found, the one "
                 "modified last\n");
 }
@@ -255,45 +297,42 @@ TEST_F(ListSettingsFilesTest, MarksTheFileTheLauncherUses) {
 TEST_F(ListSettingsFilesTest, WithoutAFileMarksTheOneTheFirstSaveCreates) {
   const std::string head = "Where QLM.ini is looked for, in order:\n";
   const std::string others =
-      Lines(p_.second_library, "steamuser", kAbsent, kAbsent) +
-      Lines(p_.flatpak_steam, "steamuser", kAbsent, kAbsent) +
-      Lines(p_.lutris, "player", kAbsent, kAbsent) +
-      Lines(p_.heroic, "steamuser", kAbsent, kAbsent) +
-      Lines(p_.bottle, "player", kAbsent, kAbsent);
+      Absent(p_.second_library, "steamuser") +
+      Absent(p_.flatpak_steam, "steamuser") + Absent(p_.lutris, "player") +
+      Absent(p_.heroic, "steamuser") + Absent(p_.bottle, "player");
 
-  // Nowhere for it yet.
-  EXPECT_EQ(
-      List(),
-      head + Lines(p_.steam, "steamuser", kAbsent, kAbsent) + others +
-          Lines(p_.wine, "player", kAbsent, kAbsent) +
-          "No settings file found, and the first \"Save options\" "
-          "cannot create one: neither the folder " +
-          fs::path(FakeHome::ProgramDataFile(p_.wine)).parent_path().string() +
-          " nor the folder " +
-          fs::path(FakeHome::LocalAppDataFile(p_.wine, "player"))
-              .parent_path()
-              .string() +
-          " exists\n");
+  // The game has not run anywhere yet.
+  EXPECT_EQ(List(), head + Absent(p_.steam, "steamuser") + others +
+                        Absent(p_.wine, "player") +
+                        "No settings file found, and the first \"Save "
+                        "options\" cannot create one: Quillmoor has not made "
+                        "its settings folder in any of these places yet. "
+                        "Start Quillmoor once and close it, or name a file "
+                        "with --settings-file FILE.\n");
 
-  // The game's folder in one Steam prefix: there.
-  home_.MakeFolder(fs::path(FakeHome::LocalAppDataFile(p_.steam, "steamuser"))
-                       .parent_path());
-  EXPECT_EQ(List(), head + Lines(p_.steam, "steamuser", kAbsent, kCreated) +
-                        others + Lines(p_.wine, "player", kAbsent, kAbsent) +
-                        "No settings file found. + the file the first \"Save "
-                        "options\" creates\n");
+  // The game's storage folder in one Steam prefix: there.
+  home_.MakeFolder(fs::path(FakeHome::ProgramDataFile(p_.steam)).parent_path());
+  EXPECT_EQ(List(),
+            head + Line('+', FakeHome::ProgramDataFile(p_.steam)) +
+                Line(' ', FakeHome::LocalAppDataFile(p_.steam, "steamuser")) +
+                others + Absent(p_.wine, "player") +
+                "No settings file found. + the file the first \"Save "
+                "options\" creates\n");
 }
 
 TEST_F(ListSettingsFilesTest, ListsOnlyThePlaceTheEnvironmentNames) {
   home_.PutSettingsFile(FakeHome::LocalAppDataFile(p_.steam, "steamuser"), 100);
-  const std::string prefix =
-      home_.MakePrefix(home_.root() + "/own", {"player"});
-  home_.MakeFolder(fs::path(FakeHome::ProgramDataFile(prefix)).parent_path());
-  setenv("WINEPREFIX", prefix.c_str(), 1);
-  EXPECT_EQ(List(), "Where QLM.ini is looked for, in order:\n" +
-                        Lines(prefix, "player", kCreated, kAbsent) +
-                        "No settings file found. + the file the first \"Save "
-                        "options\" creates\n");
+  const std::string program_data = home_.root() + "/ProgramData";
+  const std::string local = home_.root() + "/Local";
+  home_.MakeFolder(local + "/QLM");
+  setenv("ProgramData", program_data.c_str(), 1);
+  setenv("LocalAppData", local.c_str(), 1);
+  EXPECT_EQ(List(),
+            "Where QLM.ini is looked for, in order:\n" +
+                Line(' ', program_data + "/Steam/RLD!/604829/storage/QLM.ini") +
+                Line('+', local + "/QLM/QLM.ini") +
+                "No settings file found. + the file the first \"Save "
+                "options\" creates\n");
 }
 
 #endif  // _WIN32

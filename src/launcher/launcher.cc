@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "capture/key_capture.h"
 #include "launcher/app_title.h"
 #include "launcher/binding_clashes.h"
+#include "launcher/missing_file_text.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
 #include "settings/languages.h"
@@ -19,9 +21,6 @@
 namespace qlm {
 namespace {
 
-constexpr std::string_view kMissingFileWarning =
-    "Attention! File \"QLM.ini\" not found!\n\n"
-    "Adjust the options and click \"Save options\".";
 constexpr std::string_view kAboutText =
     "QLVR launcher ver.1.0\n\n"
     "Hold down the \"Alt/Shirf/Ctrl\" key to\n"
@@ -107,7 +106,13 @@ void Launcher::Start() {
   location_ = ChooseSettingsLocation(options_.settings_file);
   if (location_.missing) {
     view_.Beep();
-    view_.ShowMessageUntilClosed(kWindowCaption, kMissingFileWarning);
+    // Where the first save will go, and what to do when it cannot, is told
+    // now, before the player adjusts anything.
+    std::optional<FirstSavePlan> plan;
+    if (options_.settings_file.empty()) plan = PlanFirstSave();
+    view_.ShowMessageUntilClosed(
+        kWindowCaption, MissingFileWarningText(plan ? &*plan : nullptr,
+                                               options_.command_line_help));
     // Both resets, with the shared bindings looked for once.
     Guard([this] {
       ResetKeyboard();
@@ -145,7 +150,11 @@ void Launcher::Save() {
                     "replace it. Start the launcher again once the file can "
                     "be read");
   }
-  SaveSettings(ReadControls().settings, location_);
+  try {
+    SaveSettings(ReadControls().settings, location_);
+  } catch (const NoSettingsFolderError&) {
+    throw FileError(NoSettingsFolderText(options_.command_line_help));
+  }
   view_.Beep();
   view_.ShowModalMessage(options_.application_title, kSaved,
                          MessageIcon::kNone);

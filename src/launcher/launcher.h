@@ -33,6 +33,9 @@ struct LauncherOptions {
   CaptureDelays capture_delays;
   // The settings file the player named (--settings-file); empty: looked for.
   std::string settings_file;
+  // Whether the program offers --list-settings-files and --settings-file, so
+  // that the texts of a missing file may point at them.
+  bool command_line_help = false;
 };
 
 // The text of the box shown when no program opened the file at `path`.

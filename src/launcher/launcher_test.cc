@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "launcher/fake_launcher_view.h"
+#ifndef _WIN32
+#include "platform/wine_prefixes/fake_home_test_support.h"
+#endif
 #include "settings/binding_slots.h"
 #include "settings/portable_test_support.h"
 #include "settings/settings_test_support.h"
@@ -35,6 +38,7 @@ using settings_test::PathOf;
 using settings_test::Utf8;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using Kind = ShownBox::Kind;
 
 constexpr CaptureSlot Keyboard(int slot) {
@@ -46,7 +50,7 @@ constexpr CaptureSlot Controller(int slot) {
 
 constexpr char kTitle[] = "quillmoor-launcher";
 
-constexpr char kMissingFileWarning[] =
+constexpr std::string_view kMissingFileWarning =
     "Attention! File \"QLM.ini\" not found!\n\n"
     "Adjust the options and click \"Save options\".";
 
@@ -260,14 +264,19 @@ TEST_F(LauncherTest, HalfAStoredSizeIsShownAndKeptBySaving) {
 }
 
 TEST_F(LauncherTest, StartWithoutAFileWarnsBeforeTheWindowThenPutsDefaults) {
+  fs::create_directories(LocalFile().parent_path());
   Start();
   // The warning is waited for before anything else happens.
   EXPECT_THAT(rig_->log.events(), ElementsAre("beep", "box", "control set",
                                               "sound", "list entry", "show"));
-  EXPECT_THAT(view().boxes(),
-              ElementsAre(ShownBox{Kind::kUntilClosed, "Quillmoor launcher",
-                                   kMissingFileWarning, MessageIcon::kNone,
-                                   /*window_shown=*/false}));
+  ASSERT_EQ(view().boxes().size(), 1u);
+  const ShownBox& warning = view().boxes()[0];
+  EXPECT_EQ(warning.kind, Kind::kUntilClosed);
+  EXPECT_EQ(warning.caption, "Quillmoor launcher");
+  EXPECT_THAT(warning.text,
+              StartsWith(std::string(kMissingFileWarning) + "\n\nLooked in "));
+  EXPECT_EQ(warning.icon, MessageIcon::kNone);
+  EXPECT_FALSE(warning.window_shown);
   EXPECT_EQ(view().beeps(), 1);
   EXPECT_TRUE(view().shown());
   EXPECT_TRUE(launcher().location().missing);
@@ -278,6 +287,100 @@ TEST_F(LauncherTest, StartWithoutAFileWarnsBeforeTheWindowThenPutsDefaults) {
     EXPECT_EQ(view().Keycode(slot), kDefaults[slot].keycode);
     EXPECT_EQ(view().ButtonNumber(slot), kDefaults[slot].button);
   }
+}
+
+// Without a file, the warning says where the launcher looked and where the
+// first save goes: the game's storage folder when it is there, else its own
+// folder. When the game has made neither, it says so, and the save creates
+// nothing.
+TEST_F(LauncherTest, FirstSaveGoesToTheGamesFolderOrSaysItMustRunFirst) {
+  struct Case {
+    const char* what;
+    bool storage_folder;
+    bool local_folder;
+    bool command_line_help;
+  };
+  const Case cases[] = {
+      {"storage folder only", true, false, false},
+      {"the game's own folder only", false, true, false},
+      {"both: the storage folder", true, true, true},
+      {"neither", false, false, false},
+      {"neither, with the command line's help", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(program_data_);
+    fs::remove_all(local_app_data_);
+    fs::create_directories(program_data_);
+    fs::create_directories(local_app_data_);
+    if (c.storage_folder) fs::create_directories(StorageFile().parent_path());
+    if (c.local_folder) fs::create_directories(LocalFile().parent_path());
+    LauncherOptions options = Options();
+    options.command_line_help = c.command_line_help;
+    rig_ = std::make_unique<Rig>(std::move(options));
+    launcher().Start();
+    launcher().OnSave();
+
+    ASSERT_EQ(view().boxes().size(), 2u);
+    const std::string& warning = view().boxes()[0].text;
+    const ShownBox& outcome = view().boxes()[1];
+    const std::string where = "Looked in " + Utf8(StorageFile().parent_path()) +
+                              " and " + Utf8(LocalFile().parent_path()) + ".";
+    if (c.storage_folder || c.local_folder) {
+      const fs::path created = c.storage_folder ? StorageFile() : LocalFile();
+      std::string expected = std::string(kMissingFileWarning) + "\n\n" + where +
+                             "\nThe first save creates " + Utf8(created) + ".";
+      if (c.command_line_help) {
+        expected +=
+            "\nIf your QLM.ini is elsewhere: quillmoor-launcher "
+            "--list-settings-files shows every place looked in, and "
+            "--settings-file FILE uses the file you name.";
+      }
+      EXPECT_EQ(Slashed(warning), Slashed(expected));
+      EXPECT_EQ(outcome.text, "Save options successfully!");
+      EXPECT_EQ(ReadFile(created), settings_test::kFirstSaveText);
+      EXPECT_EQ(LocationPath(), Slashed(created));
+      continue;
+    }
+    std::string hint =
+        "Quillmoor has not made its settings folder yet, so the launcher "
+        "cannot tell which of its two folders the game will read. Start "
+        "Quillmoor once, close it, then click \"Save options\".";
+    std::string error =
+        "Cannot create QLM.ini: Quillmoor has not made its settings folder "
+        "yet. Start Quillmoor once, close it, then click \"Save options\" "
+        "again";
+    if (c.command_line_help) {
+      hint +=
+          " Or start the launcher with --settings-file FILE to name the "
+          "file.";
+      error +=
+          ", or start the launcher with --settings-file FILE to name "
+          "the file";
+    }
+    EXPECT_EQ(warning, std::string(kMissingFileWarning) + "\n\n" + hint);
+    EXPECT_EQ(outcome,
+              (ShownBox{Kind::kModal, kTitle, error + ".", MessageIcon::kError,
+                        /*window_shown=*/true}));
+    EXPECT_EQ(launcher().location().path, "");
+    // Nothing is made: neither folder, nor the file.
+    EXPECT_TRUE(fs::is_empty(program_data_));
+    EXPECT_TRUE(fs::is_empty(local_app_data_));
+  }
+}
+
+// A file the player named and that is not there yet: the warning's own
+// text, and the first save creates it.
+TEST_F(LauncherTest, ANamedFileNotThereYetGetsThePlainWarning) {
+  LauncherOptions options = Options();
+  options.settings_file = Utf8(root_ / "mine.ini");
+  options.command_line_help = true;
+  rig_ = std::make_unique<Rig>(std::move(options));
+  launcher().Start();
+  ASSERT_EQ(view().boxes().size(), 1u);
+  EXPECT_EQ(view().boxes()[0].text, kMissingFileWarning);
+  launcher().OnSave();
+  EXPECT_EQ(ReadFile(root_ / "mine.ini"), settings_test::kFirstSaveText);
 }
 
 TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
@@ -297,6 +400,55 @@ TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
   EXPECT_THAT(std::vector(events.end() - 2, events.end()),
               ElementsAre("beep", "box"));
 }
+
+#ifndef _WIN32
+// On Linux, where nothing in the environment names the folders: the
+// warning sums up the prefixes looked in, and the first save goes where the
+// game has made its folder, or nowhere.
+TEST(DiscoveredLauncherTest, WarnsWithThePrefixesAndSavesWhereTheGameRan) {
+  settings_test::FakeHome home;
+  const settings_test::FakeHome::Prefixes p = home.MakeOneOfEach();
+  const std::string created =
+      settings_test::FakeHome::ProgramDataFile(p.second_library);
+  home.MakeFolder(fs::path(created).parent_path().string());
+  LauncherOptions options;
+  options.application_title = kTitle;
+  options.command_line_help = true;
+  Rig rig(options);
+  rig.launcher->Start();
+  rig.launcher->OnSave();
+  ASSERT_EQ(rig.view.boxes().size(), 2u);
+  EXPECT_EQ(rig.view.boxes()[0].text,
+            std::string(kMissingFileWarning) +
+                "\n\nLooked in 7 Wine prefixes: 3 of Steam, 3 of Lutris, "
+                "Heroic or Bottles and " +
+                home.Home(".wine") + ".\nThe first save creates " + created +
+                ".\nIf your QLM.ini is elsewhere: quillmoor-launcher "
+                "--list-settings-files shows every place looked in, and "
+                "--settings-file FILE uses the file you name.");
+  EXPECT_EQ(rig.view.boxes()[1].text, "Save options successfully!");
+  EXPECT_EQ(ReadFile(created), settings_test::kFirstSaveText);
+}
+
+TEST(DiscoveredLauncherTest, WithoutAnyPrefixTheSaveSaysTheGameMustRunFirst) {
+  settings_test::FakeHome home;
+  LauncherOptions options;
+  options.application_title = kTitle;
+  options.command_line_help = true;
+  Rig rig(options);
+  rig.launcher->Start();
+  rig.launcher->OnSave();
+  ASSERT_EQ(rig.view.boxes().size(), 2u);
+  EXPECT_THAT(rig.view.boxes()[0].text,
+              HasSubstr("Quillmoor has not made its settings folder yet"));
+  EXPECT_THAT(rig.view.boxes()[0].text, HasSubstr("--settings-file FILE"));
+  EXPECT_EQ(rig.view.boxes()[1].icon, MessageIcon::kError);
+  EXPECT_THAT(rig.view.boxes()[1].text,
+              StartsWith("Cannot create QLM.ini: Quillmoor has not made its "
+                         "settings folder yet."));
+  EXPECT_TRUE(fs::is_empty(home.home()));
+}
+#endif  // _WIN32
 
 TEST_F(LauncherTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
   WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");

@@ -502,7 +502,7 @@ TEST_F(SettingsCommandsTest, FirstSaveWithNowhereToGoFails) {
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_THAT(outcome.err,
               StartsWith("quillmoor-launcher: Cannot create file QLM.ini: "
-                         "neither the folder "));
+                         "the game has not made its settings folder yet."));
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1);
   EXPECT_EQ(outcome.out, "");
 }

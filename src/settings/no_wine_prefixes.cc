@@ -6,10 +6,13 @@ namespace qlm {
 
 std::optional<std::string> HomeFolder() { return std::nullopt; }
 
-std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string&) { return {}; }
+std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string&,
+                                              const std::string&) {
+  return {};
+}
 
-std::optional<std::string> PrefixUser(const std::string&, PrefixMaker) {
-  return std::nullopt;
+std::vector<std::string> PrefixUsers(const std::string&, PrefixMaker) {
+  return {};
 }
 
 }  // namespace qlm

@@ -132,22 +132,24 @@ TEST_F(SaveSettingsTest, FirstSaveCreatesOneFileWhereStartUpLooksFirst) {
   }
 }
 
-TEST_F(SaveSettingsTest, FirstSaveWithNeitherFolderNamesBoth) {
+// The game has never run: which of its two folders it will read is unknown,
+// so neither is made, and the save says what to do.
+TEST_F(SaveSettingsTest, FirstSaveWithNeitherFolderCreatesNothingAndSaysWhy) {
+  constexpr std::string_view kNoFolder =
+      "Cannot create file QLM.ini: the game has not made its settings folder "
+      "yet. Start Quillmoor once, close it, then save again";
   MakeFolder(ProgramData());  // the storage folder below it is missing
   SettingsLocation location = ChooseSettingsLocation();
-  EXPECT_EQ(SaveError(StartUpValues(), location),
-            "Cannot create file QLM.ini: neither the folder " + Folder1() +
-                " nor the folder " + Folder2() + " exists");
+  EXPECT_THROW(SaveSettings(StartUpValues(), location), NoSettingsFolderError);
+  EXPECT_EQ(SaveError(StartUpValues(), location), kNoFolder);
   EXPECT_EQ(location.path, "");
   EXPECT_TRUE(fs::is_empty(PathOf(ProgramData())));
   EXPECT_FALSE(Exists(LocalAppData()));
 
-  // A folder the environment does not resolve is named by its reference.
+  // Nor when the environment names a folder that is no absolute path.
   settings_test::SetEnv("ProgramData", "not/absolute");
-  EXPECT_EQ(SaveError(StartUpValues(), location),
-            "Cannot create file QLM.ini: neither the folder "
-            "%ProgramData%/Steam/RLD!/604829/storage nor the folder " +
-                Folder2() + " exists");
+  EXPECT_EQ(SaveError(StartUpValues(), location), kNoFolder);
+  EXPECT_FALSE(Exists("not"));
 }
 
 TEST_F(SaveSettingsTest, LaterSavesWriteIntoTheFileTheFirstSaveMade) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -95,9 +96,10 @@ std::optional<std::string> WineProgramData() {
 std::optional<std::string> WineLocalAppData() {
   const auto prefix = WinePrefix();
   if (!prefix) return std::nullopt;
-  const auto user = PrefixUser(*prefix, PrefixMaker::kPlainWine);
-  if (!user) return std::nullopt;
-  return LocalAppDataIn(*prefix, *user);
+  const std::vector<std::string> users =
+      PrefixUsers(*prefix, PrefixMaker::kPlainWine);
+  if (users.empty()) return std::nullopt;
+  return LocalAppDataIn(*prefix, users.front());
 }
 
 // The folder named by `reference` ("%ProgramData%"): the expansion when the
@@ -136,11 +138,10 @@ CandidatePair EnvironmentPlace() {
                 kLocalAppDataTail)};
 }
 
-// Discovery stands in only where nothing in the environment says where the
-// game runs.
+// Discovery stands in only where the environment names no folder of the
+// game: an exported WINEPREFIX is looked at first, and the rest after it.
 bool EnvironmentNamesThePlace() {
-  return LookUpEnv("ProgramData") || LookUpEnv("LocalAppData") ||
-         PosixEnv("WINEPREFIX");
+  return LookUpEnv("ProgramData") || LookUpEnv("LocalAppData");
 }
 
 // One place looked in, and the prefix it lies in when it was discovered.
@@ -149,15 +150,6 @@ struct Place {
   std::optional<FoundPrefix> prefix;
 };
 
-CandidatePair PrefixCandidates(const FoundPrefix& prefix) {
-  std::optional<std::string> local_app_data;
-  if (const auto user = PrefixUser(prefix.path, prefix.maker)) {
-    local_app_data = LocalAppDataIn(prefix.path, *user);
-  }
-  return {Candidate(ProgramDataIn(prefix.path), kProgramDataTail),
-          Candidate(local_app_data, kLocalAppDataTail)};
-}
-
 // Calls `visit` with the candidates of each place in turn and the prefix
 // they lie in (null for the place the environment names). Each place's
 // candidates are made only for their turn and dropped after it: hundreds of
@@ -165,14 +157,30 @@ CandidatePair PrefixCandidates(const FoundPrefix& prefix) {
 // by.
 template <typename Visit>
 void VisitPlaces(Visit visit) {
-  std::optional<std::string> home;
-  if (!EnvironmentNamesThePlace()) home = HomeFolder();
-  if (!home) {
+  std::vector<FoundPrefix> prefixes;
+  if (!EnvironmentNamesThePlace()) {
+    const std::optional<std::string> home = HomeFolder();
+    prefixes = DiscoverWinePrefixes(home.value_or(std::string()),
+                                    PosixEnv("WINEPREFIX").value_or(""));
+  }
+  if (prefixes.empty()) {
     visit(EnvironmentPlace(), nullptr);
     return;
   }
-  for (const FoundPrefix& prefix : DiscoverWinePrefixes(*home)) {
-    visit(PrefixCandidates(prefix), &prefix);
+  for (const FoundPrefix& prefix : prefixes) {
+    const std::optional<SettingsCandidate> program_data =
+        Candidate(ProgramDataIn(prefix.path), kProgramDataTail);
+    const std::vector<std::string> users =
+        PrefixUsers(prefix.path, prefix.maker);
+    if (users.empty()) {
+      visit(CandidatePair{program_data, std::nullopt}, &prefix);
+    }
+    for (const std::string& user : users) {
+      visit(CandidatePair{program_data,
+                          Candidate(LocalAppDataIn(prefix.path, user),
+                                    kLocalAppDataTail)},
+            &prefix);
+    }
   }
 }
 
@@ -216,24 +224,54 @@ std::string ChooseAmong(const std::vector<Place>& places) {
   return latest.chosen();
 }
 
-CandidatePair FirstSavePlace(const std::vector<Place>& places) {
-  // The place the environment names is the only one when it is there.
-  if (places.size() == 1 && !places.front().prefix) {
-    return places.front().candidates;
+// The modification time of the folder at `path`; nothing when it is none.
+std::optional<files::FileTime> FolderTime(const std::string& path) {
+  const files::FileStatus status = files::StatusOf(path);
+  if (status.error || status.kind != files::FileKind::kFolder) {
+    return std::nullopt;
   }
-  const CandidatePair* holder = nullptr;
-  int holders = 0;
+  return status.modified;
+}
+
+// A discovered Steam prefix is listed unseen, and may not be there.
+bool IsThere(const FoundPrefix& prefix) {
+  return prefix.maker != PrefixMaker::kSteam || IsFolder(prefix.path);
+}
+
+FirstSavePlan PlanAmong(const std::vector<Place>& places) {
+  FirstSavePlan plan;
+  std::optional<files::FileTime> latest;
   for (const Place& place : places) {
-    const auto& local = place.candidates[1];
-    if (local && IsFolder(local->folder)) {
-      holder = &place.candidates;
-      ++holders;
+    // In a place, the first of its two folders that exists, as the game
+    // itself would look.
+    for (const auto& candidate : place.candidates) {
+      if (!candidate) continue;
+      const std::optional<files::FileTime> time = FolderTime(candidate->folder);
+      if (!time) continue;
+      if (!latest || *time > *latest) {
+        latest = time;
+        plan.file = candidate->file;
+      }
+      break;
     }
   }
-  // With the game's folder in one prefix only, that is where it runs; with
-  // several or none, nothing tells, and the file goes where it always went.
-  if (holders == 1) return *holder;
-  return EnvironmentPlace();
+  if (places.size() == 1 && !places.front().prefix) {
+    plan.named_by_environment = true;
+    for (const auto& candidate : places.front().candidates) {
+      if (candidate) plan.folders.push_back(candidate->folder);
+    }
+    return plan;
+  }
+  for (const Place& place : places) {
+    if (!place.prefix || !IsFolder(place.prefix->path)) continue;
+    // A prefix of two users is two places in a row.
+    if (!plan.prefixes.empty() &&
+        plan.prefixes.back().path == place.prefix->path) {
+      continue;
+    }
+    plan.prefixes.push_back(*place.prefix);
+  }
+  return plan;
 }
 
 }  // namespace
@@ -268,7 +306,17 @@ std::vector<CandidatePair> SettingsPlaces() {
   return pairs;
 }
 
-CandidatePair SettingsCandidates() { return FirstSavePlace(Places()); }
+FirstSavePlan PlanFirstSave() { return PlanAmong(Places()); }
+
+std::string FirstSaveFile() {
+  FirstSavePlan plan = PlanFirstSave();
+  if (plan.file.empty()) {
+    throw NoSettingsFolderError(
+        "Cannot create file QLM.ini: the game has not made its settings "
+        "folder yet. Start Quillmoor once, close it, then save again");
+  }
+  return std::move(plan.file);
+}
 
 SettingsLocation ChooseSettingsLocation(std::string_view settings_file) {
   SettingsLocation location;
@@ -329,29 +377,24 @@ std::string CheckSettingsFile(std::string_view path) {
 SettingsSearch DescribeSettingsSearch() {
   const std::vector<Place> places = Places();
   SettingsSearch search;
+  std::set<std::string> listed;
   for (const Place& place : places) {
     // Steam's game folders are taken unseen at start-up; a player reading
     // the list is shown only the prefixes that are there.
-    if (place.prefix && place.prefix->maker == PrefixMaker::kSteam &&
-        !IsFolder(place.prefix->path)) {
-      continue;
-    }
+    if (place.prefix && !IsThere(*place.prefix)) continue;
     for (const auto& candidate : place.candidates) {
-      if (!candidate) continue;
-      search.candidates.push_back(
-          {candidate->file, IsRegularFile(candidate->file)});
+      // The two users of one prefix share its first candidate.
+      if (!candidate || !listed.insert(candidate->file).second) continue;
+      SettingsSearch::Entry entry{candidate->file, false, {}};
+      if (const auto time = RegularFileTime(candidate->file)) {
+        entry.exists = true;
+        entry.modified = *time;
+      }
+      search.candidates.push_back(std::move(entry));
     }
   }
   search.chosen = ChooseAmong(places);
-  search.first_save_pair = FirstSavePlace(places);
-  if (search.chosen.empty()) {
-    for (const auto& candidate : search.first_save_pair) {
-      if (candidate && IsFolder(candidate->folder)) {
-        search.first_save = candidate->file;
-        break;
-      }
-    }
-  }
+  if (search.chosen.empty()) search.first_save = PlanAmong(places);
   return search;
 }
 

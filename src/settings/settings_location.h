@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/file_error.h"
+#include "settings/file_system.h"
+#include "settings/wine_prefixes.h"
+
 namespace qlm {
 
 // Replaces each %NAME% with the value of the environment variable NAME, the
@@ -29,17 +33,39 @@ struct SettingsCandidate {
 using CandidatePair = std::array<std::optional<SettingsCandidate>, 2>;
 
 // The places start-up looks in, in order. When ProgramData or LocalAppData
-// (any letter case) or $WINEPREFIX is set, one: those folders, else that
-// prefix's. Otherwise one per Wine prefix that DiscoverWinePrefixes finds
-// below the home folder (Steam's Proton prefixes, Lutris', Heroic's,
-// Bottles', ~/.wine).
+// (any letter case) is set, one: those folders (the other one, when unset,
+// from $WINEPREFIX or ~/.wine). Otherwise one per Wine prefix and user that
+// DiscoverWinePrefixes finds ($WINEPREFIX first, then Steam's Proton
+// prefixes, Lutris', Heroic's, Bottles', ~/.wine): a prefix whose game may
+// run as two users is two places, which share their first candidate.
 std::vector<CandidatePair> SettingsPlaces();
 
-// The pair a first save tries, creating the file in the first of the two
-// folders that exists: the one place when the environment names it; among
-// discovered prefixes, the only one that holds the game's own folder
-// (AppData/Local/QLM) if exactly one does, else ~/.wine's.
-CandidatePair SettingsCandidates();
+// Where a first save of a run that found no file goes, and where start-up
+// looked, for the player to read.
+struct FirstSavePlan {
+  // The file a first save creates: in the place that holds a folder of the
+  // game (of those, the one whose folder was modified last, the earlier
+  // place on a tie), in its first candidate's folder when that exists, else
+  // its second's. Empty when no place holds either folder: the game has not
+  // run there yet, and which of its two folders it will read is unknown.
+  std::string file;
+  // Where start-up looked: the one place the environment names (its two
+  // folders, those that resolve), or the Wine prefixes that exist.
+  bool named_by_environment = false;
+  std::vector<std::string> folders;
+  std::vector<FoundPrefix> prefixes;
+};
+FirstSavePlan PlanFirstSave();
+
+// The first save found no folder of the game to create the file in.
+class NoSettingsFolderError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
+// The file a first save creates (PlanFirstSave); throws NoSettingsFolderError
+// when there is none.
+std::string FirstSaveFile();
 
 // The settings path and the settings-missing flag of one run. `missing` is
 // set once at start-up when no file was found and never cleared. `path` is
@@ -69,16 +95,15 @@ std::string CheckSettingsFile(std::string_view path);
 struct SettingsSearch {
   struct Entry {
     std::string file;
-    bool exists = false;  // a regular file (or a link to one)
+    bool exists = false;       // a regular file (or a link to one)
+    files::FileTime modified;  // when it exists
   };
-  // Every candidate, in the order looked at (but none of a Steam game
-  // folder without a prefix in it).
+  // Every candidate, in the order looked at, each once (but none of a Steam
+  // game folder without a prefix in it).
   std::vector<Entry> candidates;
   std::string chosen;  // the file start-up reads; empty when none
-  // When none is chosen, the file a first save would create; empty when
-  // neither of its folders exists.
-  std::string first_save;
-  CandidatePair first_save_pair;  // where a first save looks
+  // When none is chosen, where a first save goes and where start-up looked.
+  FirstSavePlan first_save;
 };
 SettingsSearch DescribeSettingsSearch();
 

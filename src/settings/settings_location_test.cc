@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -48,6 +51,9 @@ class LocationTest : public settings_test::SettingsFolderTest {
     const std::string prefix = root() + "/wine";
     SetEnv("WINEPREFIX", prefix);
     SetEnv("USER", "alice");
+    // Discovery looks below the home folder too: an empty one.
+    MakeFolder(root() + "/home");
+    SetEnv("HOME", root() + "/home");
     return prefix;
   }
 };
@@ -89,7 +95,8 @@ TEST_F(LocationTest, ExpandsReferencesWhateverTheirCase) {
 }
 
 TEST_F(LocationTest, BuildsCandidatesFromTheEnvironment) {
-  auto candidates = SettingsCandidates();
+  ASSERT_EQ(SettingsPlaces().size(), 1u);
+  auto candidates = SettingsPlaces().front();
   ASSERT_TRUE(candidates[0] && candidates[1]);
   EXPECT_EQ(candidates[0]->folder, Folder1());
   // In the system's own separators, as a player reads paths there.
@@ -109,7 +116,7 @@ TEST_F(LocationTest, BuildsCandidatesFromTheEnvironment) {
   UnsetAnyCase("LocalAppData");
   SetEnv("PROGRAMDATA", ProgramData());
   SetEnv("LOCALAPPDATA", LocalAppData());
-  candidates = SettingsCandidates();
+  candidates = SettingsPlaces().front();
   ASSERT_TRUE(candidates[0] && candidates[1]);
   EXPECT_EQ(candidates[0]->file, File1());
   EXPECT_EQ(candidates[1]->file, File2());
@@ -118,7 +125,7 @@ TEST_F(LocationTest, BuildsCandidatesFromTheEnvironment) {
   // working directory: no candidate.
   SetEnv("PROGRAMDATA", "relative/folder");
   SetEnv("LOCALAPPDATA", "");
-  candidates = SettingsCandidates();
+  candidates = SettingsPlaces().front();
   EXPECT_FALSE(candidates[0]);
   EXPECT_FALSE(candidates[1]);
 }
@@ -131,32 +138,38 @@ TEST_F(LocationTest, FallsBackToTheWinePrefix) {
   struct Case {
     const char* what;
     std::vector<std::string> user_folders;
-    std::string user;
+    std::vector<std::string> users;  // a place each, in this order
   };
   const Case cases[] = {
-      {"no user folder yet", {}, "alice"},
-      {"the login's folder", {"alice", "steamuser"}, "alice"},
-      {"a prefix made by Steam", {"steamuser"}, "steamuser"},
+      {"no user folder yet", {}, {"alice"}},
+      {"the login's and Proton's folders: both",
+       {"steamuser", "alice"},
+       {"alice", "steamuser"}},
+      {"a prefix made by Steam", {"steamuser"}, {"steamuser"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(prefix);
     for (const std::string& user : c.user_folders) MakeFolder(users + user);
-    const auto candidates = SettingsCandidates();
-    ASSERT_TRUE(candidates[0] && candidates[1]);
-    EXPECT_EQ(
-        candidates[0]->file,
-        prefix + "/drive_c/ProgramData/Steam/RLD!/604829/storage/QLM.ini");
-    EXPECT_EQ(candidates[1]->file,
-              users + c.user + "/AppData/Local/QLM/QLM.ini");
+    const auto places = SettingsPlaces();
+    // The exported prefix first, then ~/.wine of the empty home folder.
+    ASSERT_EQ(places.size(), c.users.size() + 1);
+    for (std::size_t i = 0; i < c.users.size(); ++i) {
+      ASSERT_TRUE(places[i][0] && places[i][1]);
+      EXPECT_EQ(
+          places[i][0]->file,
+          prefix + "/drive_c/ProgramData/Steam/RLD!/604829/storage/QLM.ini");
+      EXPECT_EQ(places[i][1]->file,
+                users + c.users[i] + "/AppData/Local/QLM/QLM.ini");
+    }
   }
 
   // Without WINEPREFIX the prefix is ~/.wine.
   unsetenv("WINEPREFIX");
-  setenv("HOME", (root() + "/home").c_str(), 1);
-  const auto candidates = SettingsCandidates();
-  ASSERT_TRUE(candidates[1]);
-  EXPECT_EQ(candidates[1]->folder,
+  const auto places = SettingsPlaces();
+  ASSERT_EQ(places.size(), 1u);
+  ASSERT_TRUE(places[0][1]);
+  EXPECT_EQ(places[0][1]->folder,
             root() + "/home/.wine/drive_c/users/alice/AppData/Local/QLM");
 }
 #endif  // _WIN32
@@ -346,6 +359,14 @@ TEST_F(DiscoveredLocationTest, StartUpReadsTheFileTheGameWroteLast) {
        LocalFile(p_.wine)},
       {"a file in another user's folder is not the game's",
        [&] { Put(LocalFile(p_.wine, "someone"), 100); }, ""},
+      // Lutris may run the game with Proton, as steamuser, in a prefix that
+      // holds the login's folder too: both are looked in.
+      {"in Proton's user folder of a prefix that has the login's too",
+       [&] {
+         home_.MakeFolder(p_.lutris + "/drive_c/users/steamuser");
+         Put(LocalFile(p_.lutris, "steamuser"), 100);
+       },
+       LocalFile(p_.lutris, "steamuser")},
   };
   const std::vector<std::string> prefixes = {
       p_.steam,  p_.second_library, p_.flatpak_steam, p_.lutris,
@@ -367,8 +388,14 @@ TEST_F(DiscoveredLocationTest, StartUpReadsTheFileTheGameWroteLast) {
 }
 
 TEST_F(DiscoveredLocationTest, FirstSaveGoesWhereTheGameRuns) {
-  auto make_game_folder = [&](const std::string& file) {
-    home_.MakeFolder(fs::path(file).parent_path());
+  // The folder of `file`, made and last modified `mtime` seconds after the
+  // epoch.
+  auto make_game_folder = [&](const std::string& file, std::int64_t mtime) {
+    const fs::path folder = fs::path(file).parent_path();
+    home_.MakeFolder(folder.string());
+    fs::last_write_time(folder, fs::file_time_type::clock::from_sys(
+                                    std::chrono::system_clock::from_time_t(
+                                        static_cast<std::time_t>(mtime))));
   };
   struct Case {
     const char* what;
@@ -376,31 +403,32 @@ TEST_F(DiscoveredLocationTest, FirstSaveGoesWhereTheGameRuns) {
     std::string created;  // empty: the save fails
   };
   const Case cases[] = {
-      {"the game's folder in one Steam prefix only",
-       [&] { make_game_folder(SteamFile(p_.second_library)); },
-       SteamFile(p_.second_library)},
-      {"in Heroic's prefix only, run with Proton",
-       [&] { make_game_folder(SteamFile(p_.heroic)); }, SteamFile(p_.heroic)},
-      {"in one prefix, whose program data folder comes first",
+      {"only the storage folder, in a Steam prefix",
+       [&] { make_game_folder(ProgramDataFile(p_.second_library), 100); },
+       ProgramDataFile(p_.second_library)},
+      {"only the game's own folder, in Heroic's prefix run with Proton",
+       [&] { make_game_folder(SteamFile(p_.heroic), 100); },
+       SteamFile(p_.heroic)},
+      {"both in one prefix: the storage folder, as the game looks",
        [&] {
-         make_game_folder(LocalFile(p_.bottle));
-         make_game_folder(ProgramDataFile(p_.bottle));
+         make_game_folder(LocalFile(p_.bottle), 200);
+         make_game_folder(ProgramDataFile(p_.bottle), 100);
        },
        ProgramDataFile(p_.bottle)},
-      {"in two prefixes: ~/.wine, as before",
+      {"in several prefixes: the one the game used last",
        [&] {
-         make_game_folder(SteamFile(p_.steam));
-         make_game_folder(LocalFile(p_.lutris));
-         make_game_folder(ProgramDataFile(p_.wine));
+         make_game_folder(SteamFile(p_.steam), 100);
+         make_game_folder(LocalFile(p_.lutris), 300);
+         make_game_folder(ProgramDataFile(p_.wine), 200);
        },
-       ProgramDataFile(p_.wine)},
-      {"only a program data folder elsewhere: ~/.wine",
+       LocalFile(p_.lutris)},
+      {"a tie: the prefix looked at first",
        [&] {
-         make_game_folder(ProgramDataFile(p_.steam));
-         make_game_folder(LocalFile(p_.wine));
+         make_game_folder(ProgramDataFile(p_.wine), 100);
+         make_game_folder(SteamFile(p_.flatpak_steam), 100);
        },
-       LocalFile(p_.wine)},
-      {"in none, and ~/.wine has neither folder", [] {}, ""},
+       SteamFile(p_.flatpak_steam)},
+      {"in none: the game has not run", [] {}, ""},
   };
   const std::vector<std::string> prefixes = {
       p_.steam,  p_.second_library, p_.flatpak_steam, p_.lutris,
@@ -417,18 +445,14 @@ TEST_F(DiscoveredLocationTest, FirstSaveGoesWhereTheGameRuns) {
     c.arrange();
     SettingsLocation location = ChooseSettingsLocation();
     ASSERT_TRUE(location.missing);
+    EXPECT_EQ(PlanFirstSave().file, c.created);
     if (c.created.empty()) {
-      try {
-        SaveSettings(settings_test::StartUpValues(), location);
-        ADD_FAILURE() << "saved to " << location.path;
-      } catch (const FileError& error) {
-        EXPECT_EQ(
-            std::string(error.what()),
-            "Cannot create file QLM.ini: neither the folder " +
-                fs::path(ProgramDataFile(p_.wine)).parent_path().string() +
-                " nor the folder " +
-                fs::path(LocalFile(p_.wine)).parent_path().string() +
-                " exists");
+      EXPECT_THROW(SaveSettings(settings_test::StartUpValues(), location),
+                   NoSettingsFolderError);
+      EXPECT_EQ(location.path, "");
+      // Neither folder is made anywhere.
+      for (const std::string& prefix : prefixes) {
+        EXPECT_FALSE(fs::exists(prefix + "/drive_c/ProgramData")) << prefix;
       }
       continue;
     }
@@ -441,37 +465,84 @@ TEST_F(DiscoveredLocationTest, FirstSaveGoesWhereTheGameRuns) {
   }
 }
 
+// Where the first save goes and where start-up looked, for the warning.
+TEST_F(DiscoveredLocationTest, PlansTheFirstSaveAndSaysWhereItLooked) {
+  // A Steam game folder without a prefix is no place the player has.
+  home_.MakeFolder(home_.Home(".local/share/Steam/steamapps/compatdata/5"));
+  const FirstSavePlan plan = PlanFirstSave();
+  EXPECT_FALSE(plan.named_by_environment);
+  std::vector<std::string> looked;
+  for (const FoundPrefix& prefix : plan.prefixes) looked.push_back(prefix.path);
+  EXPECT_THAT(looked, ::testing::ElementsAreArray(
+                          {p_.steam, p_.second_library, p_.flatpak_steam,
+                           p_.lutris, p_.heroic, p_.bottle, p_.wine}));
+  EXPECT_EQ(plan.file, "");
+}
+
+// A home without any prefix, not even ~/.wine: nothing to save into.
+TEST(NoPrefixLocationTest, FirstSaveWithoutAnyPrefixCreatesNothing) {
+  settings_test::FakeHome home;
+  SettingsLocation location = ChooseSettingsLocation();
+  ASSERT_TRUE(location.missing);
+  const FirstSavePlan plan = PlanFirstSave();
+  EXPECT_EQ(plan.file, "");
+  EXPECT_TRUE(plan.prefixes.empty());
+  EXPECT_THROW(SaveSettings(settings_test::StartUpValues(), location),
+               NoSettingsFolderError);
+  EXPECT_TRUE(fs::is_empty(home.home()));
+}
+
 TEST_F(DiscoveredLocationTest, TheEnvironmentStillDecidesWhenItNamesAPlace) {
   Put(SteamFile(p_.steam), 900);
-  const std::string prefix =
-      home_.MakePrefix(home_.root() + "/chosen", {"player"});
   const std::string env = home_.root() + "/env";
   struct Case {
     const char* what;
     const char* variable;
     std::string value;
-    std::string chosen;
   };
   const Case cases[] = {
-      {"WINEPREFIX: only that prefix", "WINEPREFIX", prefix, ""},
-      {"ProgramData", "PROGRAMDATA", env, ""},
-      {"LocalAppData, even empty", "localappdata", "", ""},
+      {"ProgramData", "PROGRAMDATA", env},
+      {"LocalAppData, even empty", "localappdata", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setenv(c.variable, c.value.c_str(), 1);
-    EXPECT_EQ(ChooseSettingsLocation().path, c.chosen);
+    EXPECT_EQ(ChooseSettingsLocation().path, "");
     EXPECT_THAT(SettingsPlaces(), ::testing::SizeIs(1));
+    EXPECT_TRUE(PlanFirstSave().named_by_environment);
     unsetenv(c.variable);
   }
-  // An empty WINEPREFIX is no prefix: discovery again.
-  setenv("WINEPREFIX", "", 1);
-  EXPECT_EQ(ChooseSettingsLocation().path, SteamFile(p_.steam));
-  unsetenv("WINEPREFIX");
-  // With a file in the named prefix, that one, older or not.
-  Put(LocalFile(prefix), 100);
+}
+
+// An exported WINEPREFIX is where the player runs Wine programs: it is
+// looked at first, and the other prefixes still after it.
+TEST_F(DiscoveredLocationTest, AnExportedWinePrefixComesFirst) {
+  Put(SteamFile(p_.steam), 900);
+  const std::string prefix =
+      home_.MakePrefix(home_.root() + "/chosen", {"player"});
+  const std::size_t discovered = SettingsPlaces().size();
   setenv("WINEPREFIX", prefix.c_str(), 1);
+  ASSERT_EQ(SettingsPlaces().size(), discovered + 1);
+  EXPECT_EQ(SettingsPlaces().front()[1]->file, LocalFile(prefix));
+  // An older file there does not hide the game's latest.
+  Put(LocalFile(prefix), 100);
+  EXPECT_EQ(ChooseSettingsLocation().path, SteamFile(p_.steam));
+  // On a tie it wins, as the place looked at first.
+  Put(LocalFile(prefix), 900);
   EXPECT_EQ(ChooseSettingsLocation().path, LocalFile(prefix));
+  Put(LocalFile(prefix), 1000);
+  EXPECT_EQ(ChooseSettingsLocation().path, LocalFile(prefix));
+  // A first save goes there when only it holds the game's folder.
+  fs::remove(LocalFile(prefix));
+  fs::remove_all(fs::path(SteamFile(p_.steam)).parent_path());
+  EXPECT_EQ(PlanFirstSave().file, LocalFile(prefix));
+
+  // A Steam prefix exported is listed once.
+  setenv("WINEPREFIX", p_.steam.c_str(), 1);
+  EXPECT_EQ(SettingsPlaces().size(), discovered);
+  // An empty WINEPREFIX is none.
+  setenv("WINEPREFIX", "", 1);
+  EXPECT_EQ(SettingsPlaces().size(), discovered);
   unsetenv("WINEPREFIX");
 }
 

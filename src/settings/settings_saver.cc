@@ -62,30 +62,10 @@ std::vector<IniSectionWrites> SaveWrites(const SettingsValues& values) {
   return sections;
 }
 
-// The folders named in the error of a first save that finds neither; a
-// folder the environment cannot resolve is named by its reference.
-std::string FolderName(const std::optional<SettingsCandidate>& candidate,
-                       std::string_view unresolved) {
-  return candidate ? candidate->folder : std::string(unresolved);
-}
-
-// The file a first save creates, in the folder start-up looks at first, so
-// that the next start reads what was saved.
-std::string FileForFirstSave() {
-  const auto candidates = SettingsCandidates();
-  for (const auto& candidate : candidates) {
-    if (candidate) {
-      const files::FileStatus status = files::StatusOf(candidate->folder);
-      if (status.error || status.kind != files::FileKind::kFolder) continue;
-      return candidate->file;
-    }
-  }
-  throw FileError(
-      "Cannot create file QLM.ini: neither the folder " +
-      FolderName(candidates[0], "%ProgramData%/Steam/RLD!/604829/storage") +
-      " nor the folder " + FolderName(candidates[1], "%LocalAppData%/QLM") +
-      " exists");
-}
+// The file a first save creates, where the game has made its folder, so that
+// the next start reads what was saved; NoSettingsFolderError when it has
+// made none.
+std::string FileForFirstSave() { return FirstSaveFile(); }
 
 // Sends the saved text to `sink` in the old text's encoding. `visit` hands
 // the old text's lines to the editor and returns the odd last byte of a

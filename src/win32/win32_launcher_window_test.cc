@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "platform/win32_keyboard_state.h"
 #include "platform/win32_wide_text.h"
 #include "settings/binding_slots.h"
+#include "settings/portable_test_support.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_test_support.h"
 #include "win32/dpi_scale.h"
@@ -806,12 +808,17 @@ class FirstStartTest : public settings_test::SettingsFolderTest {
 
 TEST_F(FirstStartTest, WarnsBeforeShowingTheDesignValuesAndDefaults) {
   // Blocking nothing, and closed before the window appears.
+  // Below its own text, where the launcher looked and where the first save
+  // goes.
   EXPECT_EQ(start_boxes_,
-            (std::vector<SeenBox>{{kLaunchersBox, "Quillmoor launcher",
-                                   kMissingFileWarning,
-                                   /*error_icon=*/false,
-                                   /*main_visible=*/false,
-                                   /*main_enabled=*/true}}));
+            (std::vector<SeenBox>{
+                {kLaunchersBox, "Quillmoor launcher",
+                 std::string(kMissingFileWarning) + "\n\nLooked in " +
+                     Folder1() + " and " + Folder2() +
+                     ".\nThe first save creates " + File2() + ".",
+                 /*error_icon=*/false,
+                 /*main_visible=*/false,
+                 /*main_enabled=*/true}}));
   EXPECT_TRUE(IsWindowVisible(window_->window()));
   EXPECT_EQ(TextOf(window_->control(Control::kVideoModeList)),
             "800x600 @ 60Hz");
@@ -830,6 +837,57 @@ TEST_F(FirstStartTest, FirstSaveCreatesTheFileInLocalAppData) {
                              /*error_icon=*/false,
                              /*main_visible=*/true,
                              /*main_enabled=*/false}}));
+}
+
+// The game has made neither of its folders: the warning says it must run
+// once first, and a save says so again and creates nothing.
+class NeverRunStartTest : public settings_test::SettingsFolderTest {
+ protected:
+  void SetUp() override {
+    SettingsFolderTest::SetUp();
+    MakeFolder(ProgramData());
+    MakeFolder(LocalAppData());
+    window_ = MakeWindow({keys_, controller_, sound_, opener_}, "");
+    ASSERT_NE(window_->window(), nullptr);
+    BoxAnswerer answerer(window_->window());
+    window_->Start();
+    start_boxes_ = answerer.answered();
+  }
+  void TearDown() override {
+    DestroyLauncherWindow(window_);
+    SettingsFolderTest::TearDown();
+  }
+
+  Win32KeyboardState keys_;
+  NoController controller_;
+  Silence sound_;
+  NoOpener opener_;
+  std::unique_ptr<Win32LauncherWindow> window_;
+  std::vector<SeenBox> start_boxes_;
+};
+
+TEST_F(NeverRunStartTest, WarnsThatTheGameMustRunFirstAndSavesNothing) {
+  EXPECT_EQ(start_boxes_,
+            (std::vector<SeenBox>{
+                {kLaunchersBox, "Quillmoor launcher",
+                 std::string(kMissingFileWarning) +
+                     "\n\nQuillmoor has not made its settings folder yet, "
+                     "so the launcher cannot tell which of its two folders "
+                     "the game will read. Start Quillmoor once, close it, "
+                     "then click \"Save options\".",
+                 /*error_icon=*/false,
+                 /*main_visible=*/false,
+                 /*main_enabled=*/true}}));
+  BoxAnswerer answerer(window_->window());
+  Click(window_->control(Control::kSave));
+  ASSERT_EQ(answerer.answered().size(), 1u);
+  EXPECT_EQ(answerer.answered()[0].text,
+            "Cannot create QLM.ini: Quillmoor has not made its settings "
+            "folder yet. Start Quillmoor once, close it, then click \"Save "
+            "options\" again.");
+  EXPECT_TRUE(answerer.answered()[0].error_icon);
+  EXPECT_TRUE(std::filesystem::is_empty(settings_test::PathOf(ProgramData())));
+  EXPECT_TRUE(std::filesystem::is_empty(settings_test::PathOf(LocalAppData())));
 }
 
 }  // namespace

@@ -49,6 +49,27 @@ TEST(GameLauncherConfigsTest, ReadsTheLutrisGamePrefix) {
       {"binary", std::string("\xff\xfe\0\x01game", 8), std::nullopt},
       {"nested past any sense", std::string(5000, '[') + std::string(5000, ']'),
        std::nullopt},
+      {"valid, but nested deeper than any Lutris file",
+       "game:\n  prefix: /p\nx: " + std::string(kMaxConfigNesting, '[') +
+           std::string(kMaxConfigNesting, ']') + "\n",
+       std::nullopt},
+      {"nested as deep as allowed",
+       "game:\n  prefix: /p\nx: " + std::string(kMaxConfigNesting - 1, '[') +
+           std::string(kMaxConfigNesting - 1, ']') + "\n",
+       "/p"},
+      {"no prefix: the folder above drive_c of the executable",
+       "game:\n  exe: /home/p/Games/q/drive_c/Program Files/Q/QLM.exe\n",
+       "/home/p/Games/q"},
+      {"no prefix, the executable below the home folder's tilde",
+       "game:\n  exe: ~/Games/q/drive_c/QLM.exe\n", "/home/p/Games/q"},
+      {"no prefix, a drive_c within a drive_c: the nearer",
+       "game:\n  exe: /a/drive_c/b/drive_c/QLM.exe\n", "/a/drive_c/b"},
+      {"the prefix line wins over the executable",
+       "game:\n  exe: /a/drive_c/QLM.exe\n  prefix: /b\n", "/b"},
+      {"no prefix, an executable relative to the game's folder",
+       "game:\n  exe: drive_c/QLM.exe\n", std::nullopt},
+      {"no prefix, an executable outside any drive_c",
+       "game:\n  exe: /opt/q/QLM.exe\n", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,12 +102,13 @@ TEST(GameLauncherConfigsTest, ReadsTheHeroicGamePrefixes) {
       {"the home folder's tilde",
        R"({"g": {"winePrefix": "~/Prefixes/g"}})",
        {"/home/p/Prefixes/g"}},
-      {"prefixes that are none",
+      {"prefixes that are none, and games that name none",
        R"({"a": {"winePrefix": ""}, "b": {"winePrefix": 3},
            "c": {"winePrefix": null}, "d": {"winePrefix": "rel/x"},
            "e": {"wineprefix": "/wrong/case"}, "f": "/not/an/object",
            "g": {"winePrefix": "/ok"}, "h": {"winePrefix": "/nul\u0000x"}})",
-       {"/ok"}},
+       // c and e name none: the default.
+       {"/default", "/default", "/ok"}},
       {"the prefix at the top level is no game's",
        R"({"winePrefix": "/top"})",
        {}},
@@ -98,12 +120,46 @@ TEST(GameLauncherConfigsTest, ReadsTheHeroicGamePrefixes) {
       {"nested past any sense",
        std::string(100000, '[') + std::string(100000, ']'),
        {}},
+      {"valid, but nested deeper than any Heroic file",
+       R"({"g": {"winePrefix": "/a"}, "x": )" +
+           std::string(kMaxConfigNesting, '[') +
+           std::string(kMaxConfigNesting, ']') + "}",
+       {}},
+      {"a game without a prefix of its own takes the default",
+       R"({"a": {"wineVersion": {"winePrefix": "/inner"}},
+           "b": {"winePrefix": null}, "c": {"winePrefix": "/c"},
+           "version": "v0"})",
+       {"/default", "/default", "/c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_THAT(HeroicGamePrefixes(c.json, kHome),
+    EXPECT_THAT(HeroicGamePrefixes(c.json, kHome, "/default"),
                 ElementsAreArray(c.prefixes));
   }
+  // Without a default, a game that names no prefix has none.
+  EXPECT_THAT(HeroicGamePrefixes(R"({"a": {"x": 1}})", kHome),
+              ::testing::IsEmpty());
+}
+
+TEST(GameLauncherConfigsTest, ReadsTheDefaultsOfHeroicAndBottles) {
+  EXPECT_EQ(HeroicDefaultPrefix(R"({"defaultSettings": {"maxWorkers": 0,
+              "winePrefix": "~/Games/Heroic/Prefixes/default"},
+              "version": "v0"})",
+                                kHome),
+            "/home/p/Games/Heroic/Prefixes/default");
+  EXPECT_EQ(HeroicDefaultPrefix(R"({"defaultSettings": {}})", kHome), "");
+  EXPECT_EQ(HeroicDefaultPrefix(R"({"winePrefix": "/top"})", kHome), "");
+  EXPECT_EQ(HeroicDefaultPrefix(std::string(1 << 20, '{'), kHome), "");
+
+  EXPECT_EQ(BottlesCustomPath("custom_bottles_path: ~/Bottles\n"
+                              "update_date: '2024-01-01'\n",
+                              kHome),
+            "/home/p/Bottles");
+  EXPECT_EQ(BottlesCustomPath("custom_bottles_path: ''\n", kHome), "");
+  EXPECT_EQ(BottlesCustomPath("other: 1\n", kHome), "");
+  EXPECT_EQ(BottlesPlaceholderPath("Path: /disk/Q\nCustom_Path: true\n", kHome),
+            "/disk/Q");
+  EXPECT_EQ(BottlesPlaceholderPath("Path: [/a]\n", kHome), "");
 }
 
 }  // namespace

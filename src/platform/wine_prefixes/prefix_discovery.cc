@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/wine_prefixes/game_launcher_configs.h"
 #include "platform/wine_prefixes/steam_library_folders.h"
@@ -25,7 +30,8 @@ namespace {
 
 // Where each program keeps what discovery reads, below the home folder.
 // Steam's installations in the order Steam's own scripts and packages use
-// them: the links in ~/.steam first (usually to one of the others).
+// them: the links in ~/.steam first (usually to one of the others). Steam
+// keeps ~/.local/share/Steam whatever XDG_DATA_HOME says.
 constexpr std::string_view kSteamInstallations[] = {
     ".steam/steam",
     ".steam/root",
@@ -35,24 +41,58 @@ constexpr std::string_view kSteamInstallations[] = {
     ".var/app/com.valvesoftware.Steam/data/Steam",
     "snap/steam/common/.local/share/Steam",
 };
-constexpr std::string_view kLutrisGameFolders[] = {
-    ".config/lutris/games",
-    ".local/share/lutris/games",
+// Flatpak's Steam keeps its sandbox's home folder here: a library made
+// inside the sandbox at ~/X lies at this folder's X.
+constexpr std::string_view kFlatpakSteamHome =
+    ".var/app/com.valvesoftware.Steam";
+// Lists of libraries, in an installation: all are read, since any may be a
+// stale copy (old installations spell the first folder "SteamApps").
+constexpr std::string_view kLibraryLists[] = {
+    "steamapps/libraryfolders.vdf",
+    "SteamApps/libraryfolders.vdf",
+    "config/libraryfolders.vdf",
 };
-constexpr std::string_view kHeroicGameConfigFolders[] = {
-    ".config/heroic/GamesConfig",
-    ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig",
+// A library's game folders; libraries made by old versions of Steam spell
+// the first folder "SteamApps".
+constexpr std::string_view kCompatdata[] = {"steamapps/compatdata",
+                                            "SteamApps/compatdata"};
+// The game's own Proton prefix folder, named by its Steam application id.
+constexpr std::string_view kGameAppId = "604829";
+// Steam gives games added as shortcuts ids of 2^31 and above.
+constexpr std::uint64_t kFirstShortcutId = std::uint64_t{1} << 31;
+
+// A folder of a program's own, by where the program keeps it: below
+// $XDG_CONFIG_HOME (default ~/.config), below $XDG_DATA_HOME (default
+// ~/.local/share), or at a fixed place below the home folder (Flatpak's).
+enum class Base { kConfig, kData, kHome };
+struct ProgramFolder {
+  Base base;
+  std::string_view relative;
+};
+constexpr ProgramFolder kLutrisGameFolders[] = {
+    {Base::kConfig, "lutris/games"},
+    {Base::kData, "lutris/games"},
+    {Base::kHome, ".var/app/net.lutris.Lutris/config/lutris/games"},
+    {Base::kHome, ".var/app/net.lutris.Lutris/data/lutris/games"},
+};
+// Heroic's folders; each holds config.json and GamesConfig.
+constexpr ProgramFolder kHeroicFolders[] = {
+    {Base::kConfig, "heroic"},
+    {Base::kHome, ".var/app/com.heroicgameslauncher.hgl/config/heroic"},
 };
 constexpr std::string_view kHeroicPrefixFolder = "Games/Heroic/Prefixes";
-constexpr std::string_view kBottlesFolders[] = {
-    ".local/share/bottles/bottles",
-    ".var/app/com.usebottles.bottles/data/bottles/bottles",
+// Bottles' folders; each holds data.yml and the bottles folder.
+constexpr ProgramFolder kBottlesFolders[] = {
+    {Base::kData, "bottles"},
+    {Base::kHome, ".var/app/com.usebottles.bottles/data/bottles"},
 };
 constexpr std::string_view kPlainPrefix = ".wine";
 
 // Limits that keep a hostile or broken home folder from slowing start-up:
-// config files are a few kilobytes, and no player has this many games.
-constexpr off_t kMaxConfigBytes = off_t{1} << 20;
+// the config files read here are a few kilobytes (a Heroic game's with every
+// option set stays below 20 KB), so a file of more is refused unread, and no
+// player has this many games.
+constexpr off_t kMaxConfigBytes = off_t{256} << 10;
 constexpr std::size_t kMaxFolderEntries = 10000;
 
 using FolderId = std::pair<dev_t, ino_t>;
@@ -99,25 +139,61 @@ struct FolderEntry {
   ino_t inode;
 };
 
-// The entries of `folder`, sorted by name; none when it cannot be read.
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-  std::vector<FolderEntry> entries;
+bool EntryBefore(const FolderEntry& a, const FolderEntry& b) {
+  return NameBefore(a.name, b.name);
+}
+
+// Keeps the first `cap` entries of `entries` in name order, dropping the
+// rest, without sorting all of them.
+void KeepFirstByName(std::vector<FolderEntry>& entries, std::size_t cap) {
+  if (entries.size() <= cap) return;
+  std::nth_element(entries.begin(), entries.begin() + cap, entries.end(),
+                   EntryBefore);
+  entries.resize(cap);
+}
+
+// Whether `name` is a Steam shortcut's id.
+bool IsShortcutId(std::string_view name) {
+  if (!IsNumber(name)) return false;
+  const std::string_view digits = WithoutLeadingZeros(name);
+  if (digits.size() != 10) return digits.size() > 10;
+  return std::stoull(std::string(digits)) >= kFirstShortcutId;
+}
+
+// The entries of `folder` in name order, the first kMaxFolderEntries of
+// them by name whatever order the folder lists them in, and besides those
+// up to as many whose names `kept_apart` picks, which come first; none when
+// the folder cannot be read.
+template <typename KeptApart>
+std::vector<FolderEntry> ListFolder(const std::string& folder,
+                                    KeptApart kept_apart) {
+  std::vector<FolderEntry> entries, apart;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return entries;
-  while (entries.size() < kMaxFolderEntries) {
+  for (;;) {
     const dirent* entry = readdir(dir);
     if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    entries.push_back(
-        FolderEntry{std::string(name), entry->d_type, entry->d_ino});
+    std::vector<FolderEntry>& into = kept_apart(name) ? apart : entries;
+    into.push_back(FolderEntry{std::string(name), entry->d_type, entry->d_ino});
+    // Memory stays bounded however many entries the folder holds.
+    if (into.size() >= 2 * kMaxFolderEntries) {
+      KeepFirstByName(into, kMaxFolderEntries);
+    }
   }
   closedir(dir);
-  std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) {
-              return NameBefore(a.name, b.name);
-            });
-  return entries;
+  KeepFirstByName(apart, kMaxFolderEntries);
+  KeepFirstByName(entries, kMaxFolderEntries);
+  std::sort(apart.begin(), apart.end(), EntryBefore);
+  std::sort(entries.begin(), entries.end(), EntryBefore);
+  apart.insert(apart.end(), std::make_move_iterator(entries.begin()),
+               std::make_move_iterator(entries.end()));
+  return apart;
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+  return ListFolder(folder, [](std::string_view) { return false; });
 }
 
 // The names in `folder`, sorted; none when it cannot be read.
@@ -140,17 +216,21 @@ std::optional<std::string> ReadConfigFile(const std::string& path) {
   struct stat status;
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
       status.st_size <= kMaxConfigBytes) {
+    // Read straight into a string of the file's size: growing one would copy
+    // the text and touch fresh memory again and again.
     text.emplace();
-    char buffer[16384];
+    text->resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t used = 0;
     for (;;) {
-      const ssize_t got = read(fd, buffer, sizeof buffer);
+      const ssize_t got = read(fd, text->data() + used, text->size() - used);
       if (got > 0) {
-        text->append(buffer, static_cast<std::size_t>(got));
-        if (text->size() > static_cast<std::size_t>(kMaxConfigBytes)) {
+        used += static_cast<std::size_t>(got);
+        if (used == text->size()) {
           text.reset();  // grew while being read
           break;
         }
       } else if (got == 0) {
+        text->resize(used);
         break;
       } else if (errno != EINTR) {
         text.reset();
@@ -170,20 +250,32 @@ bool LooksLikePrefix(const std::string& folder) {
   return IsFolder(folder + "/drive_c");
 }
 
+// An XDG base folder from the environment; only an absolute path counts,
+// as the XDG rules say.
+std::optional<std::string> XdgFolder(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return std::string(value);
+}
+
 class Discovery {
  public:
   explicit Discovery(const std::string& home) : home_(home) {}
 
-  std::vector<FoundPrefix> Run() {
+  std::vector<FoundPrefix> Run(const std::string& wine_prefix) {
+    if (!wine_prefix.empty()) {
+      // Steam's game folder of an exported prefix is listed as this one.
+      exported_game_ = IdOfFolder(wine_prefix + "/..");
+      // Listed even when it does not exist, as ~/.wine is.
+      const std::optional<FolderId> id = IdOfFolder(wine_prefix);
+      if (id) seen_prefixes_.insert(*id);
+      found_.push_back(FoundPrefix{wine_prefix, PrefixMaker::kPlainWine});
+    }
+    if (home_.empty()) return std::move(found_);
     AddSteamPrefixes();
     AddLutrisPrefixes();
     AddHeroicPrefixes();
-    for (std::string_view folder : kBottlesFolders) {
-      const std::string bottles = InHome(folder);
-      for (const std::string& name : FolderEntries(bottles)) {
-        Add(JoinPath(bottles, name), PrefixMaker::kGameLauncher);
-      }
-    }
+    AddBottles();
     AddPlainPrefix();
     return std::move(found_);
   }
@@ -191,6 +283,44 @@ class Discovery {
  private:
   std::string InHome(std::string_view relative) const {
     return home_ + "/" + std::string(relative);
+  }
+
+  // The places of a program's folder: where XDG_CONFIG_HOME or
+  // XDG_DATA_HOME moves it when set, and its default place, since the
+  // program may have run with another environment than this one.
+  std::vector<std::string> Places(const ProgramFolder& folder) const {
+    std::vector<std::string> places;
+    const std::string relative(folder.relative);
+    switch (folder.base) {
+      case Base::kConfig:
+        if (const auto xdg = XdgFolder("XDG_CONFIG_HOME")) {
+          places.push_back(*xdg + "/" + relative);
+        }
+        places.push_back(InHome(".config/" + relative));
+        break;
+      case Base::kData:
+        if (const auto xdg = XdgFolder("XDG_DATA_HOME")) {
+          places.push_back(*xdg + "/" + relative);
+        }
+        places.push_back(InHome(".local/share/" + relative));
+        break;
+      case Base::kHome:
+        places.push_back(InHome(relative));
+        break;
+    }
+    return places;
+  }
+
+  // Calls `use` with each distinct folder of `folders`, links followed.
+  template <typename Use>
+  void ForEachFolder(std::span<const ProgramFolder> folders, Use use) const {
+    std::set<FolderId> seen;
+    for (const ProgramFolder& folder : folders) {
+      for (const std::string& place : Places(folder)) {
+        const std::optional<FolderId> id = IdOfFolder(place);
+        if (id && seen.insert(*id).second) use(place);
+      }
+    }
   }
 
   // True when the folder `path`, of identity `id`, is the pfx of a Steam
@@ -216,19 +346,36 @@ class Discovery {
     found_.push_back(FoundPrefix{path, maker});
   }
 
-  // Calls `use` with the text of each config file named "*`suffix`" in the
-  // folders `relatives` below the home folder.
+  // Calls `use` with the text of each config file named "*`suffix`" in
+  // `folder`.
   template <typename Use>
-  void ForEachConfig(std::span<const std::string_view> relatives,
-                     std::string_view suffix, Use use) const {
-    for (std::string_view relative : relatives) {
-      const std::string folder = InHome(relative);
-      for (const std::string& name : FolderEntries(folder)) {
-        if (!HasSuffix(name, suffix)) continue;
-        if (const auto text = ReadConfigFile(JoinPath(folder, name)))
-          use(*text);
+  void ForEachConfig(const std::string& folder, std::string_view suffix,
+                     Use use) const {
+    for (const std::string& name : FolderEntries(folder)) {
+      if (!HasSuffix(name, suffix)) continue;
+      if (const auto text = ReadConfigFile(JoinPath(folder, name))) use(*text);
+    }
+  }
+
+  // The libraries an installation's lists name, in list order. A library
+  // that Flatpak's Steam made in its sandbox's home folder is named by its
+  // path there, and lies below the sandbox's folder.
+  std::vector<std::string> ListedLibraries(
+      const std::string& installation) const {
+    std::vector<std::string> libraries;
+    const std::string flatpak_home = InHome(kFlatpakSteamHome);
+    const bool flatpak = installation.starts_with(flatpak_home + "/");
+    for (std::string_view list : kLibraryLists) {
+      const auto vdf = ReadConfigFile(installation + "/" + std::string(list));
+      if (!vdf) continue;
+      for (std::string& path : SteamLibraryFolders(*vdf)) {
+        if (flatpak && path.starts_with(home_ + "/")) {
+          libraries.push_back(flatpak_home + path.substr(home_.size()));
+        }
+        libraries.push_back(std::move(path));
       }
     }
+    return libraries;
   }
 
   void AddSteamPrefixes() {
@@ -238,50 +385,65 @@ class Discovery {
       const std::optional<FolderId> id = IdOfFolder(installation);
       if (!id || !installations.insert(*id).second) continue;
       std::vector<std::string> library_paths = {installation};
-      if (const auto vdf =
-              ReadConfigFile(installation + "/steamapps/libraryfolders.vdf")) {
-        try {
-          for (std::string& path : SteamLibraryFolders(*vdf)) {
-            library_paths.push_back(std::move(path));
-          }
-        } catch (const VdfError&) {
-          // A broken list still leaves the installation's own library.
-        }
+      for (std::string& library : ListedLibraries(installation)) {
+        library_paths.push_back(std::move(library));
       }
       for (const std::string& library : library_paths) {
         const std::optional<FolderId> library_id = IdOfFolder(library);
         if (!library_id || !libraries.insert(*library_id).second) continue;
-        AddProtonPrefixes(library + "/steamapps/compatdata");
+        for (std::string_view compatdata : kCompatdata) {
+          if (AddProtonPrefixes(library + "/" + std::string(compatdata))) {
+            break;
+          }
+        }
       }
     }
+  }
+
+  // Adds the game folder `name` of `compatdata` (of identity `folder`) as
+  // its pfx, unless it was listed before.
+  void AddGameFolder(const std::string& compatdata, const FolderId& folder,
+                     const FolderEntry& entry) {
+    const std::string app = JoinPath(compatdata, entry.name);
+    std::optional<FolderId> id;
+    if (entry.type == DT_DIR) {
+      id = FolderId{folder.first, entry.inode};
+    } else if (entry.type == DT_LNK || entry.type == DT_UNKNOWN) {
+      id = IdOfFolder(app);
+    }
+    if (!id || id == exported_game_) return;
+    if (!steam_apps_.emplace(*id, found_.size()).second) return;
+    found_.push_back(FoundPrefix{app + "/pfx", PrefixMaker::kSteam});
   }
 
   // Each game's folder in `compatdata` is known by what the folder list
   // says of it, and its pfx is not looked at: a look into each would cost
   // start-up a system call per game. A folder without pfx is a prefix that
-  // holds nothing.
-  void AddProtonPrefixes(const std::string& compatdata) {
+  // holds nothing. The game's own folder is looked up by its name first,
+  // and Steam's shortcuts are kept apart, so that no cap on a crowded
+  // folder passes them over. False when `compatdata` is no folder.
+  bool AddProtonPrefixes(const std::string& compatdata) {
     const std::optional<FolderId> folder = IdOfFolder(compatdata);
-    if (!folder) return;
-    for (const FolderEntry& entry : ListFolder(compatdata)) {
-      const std::string app = JoinPath(compatdata, entry.name);
-      std::optional<FolderId> id;
-      if (entry.type == DT_DIR) {
-        id = FolderId{folder->first, entry.inode};
-      } else if (entry.type == DT_LNK || entry.type == DT_UNKNOWN) {
-        id = IdOfFolder(app);
-      }
-      if (!id) continue;
-      if (!steam_apps_.emplace(*id, found_.size()).second) continue;
-      found_.push_back(FoundPrefix{app + "/pfx", PrefixMaker::kSteam});
+    if (!folder) return false;
+    const std::string game = JoinPath(compatdata, kGameAppId);
+    if (const auto id = IdOfFolder(game)) {
+      AddGameFolder(compatdata, *folder,
+                    FolderEntry{std::string(kGameAppId), DT_DIR, id->second});
     }
+    for (const FolderEntry& entry : ListFolder(compatdata, IsShortcutId)) {
+      if (entry.name == kGameAppId) continue;
+      AddGameFolder(compatdata, *folder, entry);
+    }
+    return true;
   }
 
   void AddLutrisPrefixes() {
-    ForEachConfig(kLutrisGameFolders, ".yml", [this](const std::string& text) {
-      if (auto prefix = LutrisGamePrefix(text, home_)) {
-        Add(*prefix, PrefixMaker::kGameLauncher);
-      }
+    ForEachFolder(kLutrisGameFolders, [this](const std::string& folder) {
+      ForEachConfig(folder, ".yml", [this](const std::string& text) {
+        if (auto prefix = LutrisGamePrefix(text, home_)) {
+          Add(*prefix, PrefixMaker::kGameLauncher);
+        }
+      });
     });
   }
 
@@ -293,12 +455,21 @@ class Discovery {
   }
 
   void AddHeroicPrefixes() {
-    ForEachConfig(
-        kHeroicGameConfigFolders, ".json", [this](const std::string& text) {
-          for (const std::string& prefix : HeroicGamePrefixes(text, home_)) {
-            AddHeroicPrefix(prefix);
-          }
-        });
+    ForEachFolder(kHeroicFolders, [this](const std::string& folder) {
+      // The player's default prefix stands for a game's own when the game's
+      // config names none.
+      std::string default_prefix;
+      if (const auto config = ReadConfigFile(folder + "/config.json")) {
+        default_prefix = HeroicDefaultPrefix(*config, home_);
+      }
+      ForEachConfig(folder + "/GamesConfig", ".json",
+                    [&](const std::string& text) {
+                      for (const std::string& prefix :
+                           HeroicGamePrefixes(text, home_, default_prefix)) {
+                        AddHeroicPrefix(prefix);
+                      }
+                    });
+    });
     // Heroic's own default place: older versions put each game's prefix
     // here, newer ones in its "default" folder.
     const std::string prefixes = InHome(kHeroicPrefixFolder);
@@ -317,8 +488,38 @@ class Discovery {
     }
   }
 
-  // ~/.wine stays in the list even when it does not exist: it is where a
-  // first save goes when nothing else is known.
+  // Each bottle in `bottles`: a folder, or, for a bottle made in a folder
+  // of its own, one holding the placeholder.yml that names that folder.
+  void AddBottlesIn(const std::string& bottles) {
+    for (const std::string& name : FolderEntries(bottles)) {
+      const std::string bottle = JoinPath(bottles, name);
+      if (const auto placeholder =
+              ReadConfigFile(bottle + "/placeholder.yml")) {
+        const std::string path = BottlesPlaceholderPath(*placeholder, home_);
+        if (!path.empty()) {
+          Add(path, PrefixMaker::kGameLauncher);
+          continue;
+        }
+      }
+      Add(bottle, PrefixMaker::kGameLauncher);
+    }
+  }
+
+  // Bottles keeps its bottles in the folder its data.yml names as
+  // custom_bottles_path, else in its own "bottles" folder; both are looked
+  // at, since the player may have moved them since.
+  void AddBottles() {
+    ForEachFolder(kBottlesFolders, [this](const std::string& folder) {
+      if (const auto data = ReadConfigFile(folder + "/data.yml")) {
+        const std::string custom = BottlesCustomPath(*data, home_);
+        if (!custom.empty()) AddBottlesIn(custom);
+      }
+      AddBottlesIn(folder + "/bottles");
+    });
+  }
+
+  // ~/.wine stays in the list even when it does not exist: a player reading
+  // where the launcher looked sees it there.
   void AddPlainPrefix() {
     const std::string path = InHome(kPlainPrefix);
     const std::optional<FolderId> id = IdOfFolder(path);
@@ -327,15 +528,25 @@ class Discovery {
   }
 
   const std::string& home_;
+  std::optional<FolderId> exported_game_;       // of $WINEPREFIX
   std::set<FolderId> seen_prefixes_;            // every prefix but Steam's
   std::map<FolderId, std::size_t> steam_apps_;  // game folder -> its pfx
   std::vector<FoundPrefix> found_;
 };
 
+// The login: $USER, else the name the user database gives the user this
+// program runs as.
 std::optional<std::string> LoginName() {
   const char* value = std::getenv("USER");
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::string(value);
+  if (value != nullptr && *value != '\0') return std::string(value);
+  passwd entry;
+  passwd* user = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 &&
+      user != nullptr && user->pw_name != nullptr && *user->pw_name != '\0') {
+    return std::string(user->pw_name);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -353,36 +564,43 @@ std::optional<std::string> HomeFolder() {
   return std::nullopt;
 }
 
-std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string& home) {
-  if (home.empty()) return {};
-  return Discovery(home).Run();
+std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string& home,
+                                              const std::string& wine_prefix) {
+  return Discovery(home).Run(wine_prefix);
 }
 
-std::optional<std::string> PrefixUser(const std::string& prefix,
-                                      PrefixMaker maker) {
+std::vector<std::string> PrefixUsers(const std::string& prefix,
+                                     PrefixMaker maker) {
   constexpr std::string_view kSteamUser = "steamuser";
-  if (maker == PrefixMaker::kSteam) return std::string(kSteamUser);
+  if (maker == PrefixMaker::kSteam) return {std::string(kSteamUser)};
   const std::string users = prefix + "/drive_c/users/";
-  std::optional<std::string> login = LoginName();
-  if (login && IsFolder(users + *login)) return login;
-  if (maker == PrefixMaker::kPlainWine) {
-    // Wine names the folder after the login; prefixes made by Steam hold
-    // "steamuser" instead.
-    if (IsFolder(users + std::string(kSteamUser))) {
-      return std::string(kSteamUser);
+  const std::optional<std::string> login = LoginName();
+  // The login's folder and Proton's, each when it is there, both when they
+  // are two folders (not one a link to the other).
+  std::vector<std::string> found;
+  std::optional<FolderId> login_id;
+  if (login) {
+    login_id = IdOfFolder(users + *login);
+    if (login_id) found.push_back(*login);
+  }
+  if (!login || *login != kSteamUser) {
+    const auto steam_id = IdOfFolder(users + std::string(kSteamUser));
+    if (steam_id && steam_id != login_id) found.emplace_back(kSteamUser);
+  }
+  if (!found.empty()) return found;
+  if (maker == PrefixMaker::kGameLauncher) {
+    // A game launcher may run the game under a login other than this one;
+    // the game's own folder tells which user has run it.
+    std::optional<std::string> first;
+    for (const std::string& name : FolderEntries(users)) {
+      if (EqualsIgnoreCase(name, "Public") || !IsFolder(users + name)) continue;
+      if (IsFolder(users + name + "/AppData/Local/QLM")) return {name};
+      if (!first) first = name;
     }
-    return login;
+    if (first) return {*first};
   }
-  // A game launcher may run the game with Proton (as "steamuser") or under
-  // a login other than this one; the game's own folder tells which user
-  // has run it.
-  std::optional<std::string> first;
-  for (const std::string& name : FolderEntries(users)) {
-    if (EqualsIgnoreCase(name, "Public") || !IsFolder(users + name)) continue;
-    if (IsFolder(users + name + "/AppData/Local/QLM")) return name;
-    if (!first) first = name;
-  }
-  return first ? first : login;
+  if (login) return {*login};
+  return {};
 }
 
 }  // namespace qlm

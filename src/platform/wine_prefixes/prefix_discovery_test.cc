@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -143,11 +145,12 @@ TEST_F(PrefixDiscoveryTest, WithNothingThereOnlyTheWineFolderIsListed) {
 TEST_F(PrefixDiscoveryTest, SkipsWhatCannotBeReadAndGoesOn) {
   const std::string native = home_.MakeFolder(Home(kNativeSteam));
   home_.MakeProtonPrefix(native, "10");
-  // A libraryfolders.vdf cut short: the installation's own library counts.
+  // A libraryfolders.vdf cut short inside its only entry: that entry is no
+  // library, and the installation's own library still counts.
   const std::string lost = home_.MakeFolder(Outside("lost/SteamLibrary"));
   home_.MakeProtonPrefix(lost, "11");
   home_.Write(native + "/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\" { \"1\" { \"path\" \"" + lost + "\" }");
+              "\"libraryfolders\" { \"1\" { \"path\" \"" + lost + "\"");
   // A Flatpak installation whose libraryfolders.vdf is a FIFO, which must not
   // block, and whose libraries hold a link loop, a link to a prefix already
   // found, a file and an unreadable entry.
@@ -277,13 +280,21 @@ TEST_F(PrefixDiscoveryTest, AnUnreadableFolderIsSkipped) {
                      }));
 }
 
-TEST_F(PrefixDiscoveryTest, PicksTheUserFolderTheGameWritesTo) {
+// The name the user database gives the user the test runs as.
+std::string DatabaseLogin() {
+  const passwd* entry = getpwuid(geteuid());
+  return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : "";
+}
+
+TEST_F(PrefixDiscoveryTest, PicksTheUserFoldersTheGameWritesTo) {
+  const std::string database_login = DatabaseLogin();
+  ASSERT_FALSE(database_login.empty());
   struct Case {
     const char* what;
     PrefixMaker maker;
     std::vector<std::string> folders;  // below drive_c/users
     std::optional<std::string> login;  // $USER
-    std::optional<std::string> user;
+    std::vector<std::string> users;
   };
   const std::string qlm = "/AppData/Local/QLM";
   const Case cases[] = {
@@ -291,58 +302,72 @@ TEST_F(PrefixDiscoveryTest, PicksTheUserFolderTheGameWritesTo) {
        PrefixMaker::kSteam,
        {"player"},
        "player",
-       "steamuser"},
-      {"plain: the login's",
+       {"steamuser"}},
+      {"plain: the login's and Proton's, both",
        PrefixMaker::kPlainWine,
-       {"player", "steamuser"},
+       {"steamuser", "player"},
        "player",
-       "player"},
+       {"player", "steamuser"}},
       {"plain: made by Steam",
        PrefixMaker::kPlainWine,
        {"steamuser"},
        "player",
-       "steamuser"},
-      {"plain: not made yet", PrefixMaker::kPlainWine, {}, "player", "player"},
-      {"plain: no login known",
+       {"steamuser"}},
+      {"plain: not made yet",
+       PrefixMaker::kPlainWine,
+       {},
+       "player",
+       {"player"}},
+      {"plain: no $USER: the user database's login",
        PrefixMaker::kPlainWine,
        {"bob"},
        std::nullopt,
-       std::nullopt},
+       {database_login}},
+      {"plain: no $USER, the database login's folder and Proton's",
+       PrefixMaker::kPlainWine,
+       {"steamuser", database_login},
+       std::nullopt,
+       {database_login, "steamuser"}},
       {"plain: another user's folder is not looked at",
        PrefixMaker::kPlainWine,
        {"bob"},
        "player",
-       "player"},
+       {"player"}},
       {"launcher: the login's",
        PrefixMaker::kGameLauncher,
        {"alice", "player"},
        "player",
-       "player"},
+       {"player"}},
+      {"launcher: the login's and Proton's, both",
+       PrefixMaker::kGameLauncher,
+       {"Public", "player", "steamuser"},
+       "player",
+       {"player", "steamuser"}},
       {"launcher: run with Proton",
        PrefixMaker::kGameLauncher,
        {"Public", "steamuser"},
        "player",
-       "steamuser"},
+       {"steamuser"}},
       {"launcher: the first of others",
        PrefixMaker::kGameLauncher,
        {"bob", "alice", "Public"},
        "player",
-       "alice"},
+       {"alice"}},
       {"launcher: the one that ran the game",
        PrefixMaker::kGameLauncher,
        {"alice", "bob" + qlm},
        "player",
-       "bob"},
+       {"bob"}},
       {"launcher: only Public",
        PrefixMaker::kGameLauncher,
        {"Public"},
        "player",
-       "player"},
-      {"launcher: nothing known",
+       {"player"}},
+      {"launcher: no $USER and nothing there",
        PrefixMaker::kGameLauncher,
        {},
        std::nullopt,
-       std::nullopt},
+       {database_login}},
   };
   const std::string prefix = Outside("prefix");
   for (const Case& c : cases) {
@@ -357,8 +382,235 @@ TEST_F(PrefixDiscoveryTest, PicksTheUserFolderTheGameWritesTo) {
     } else {
       unsetenv("USER");
     }
-    EXPECT_EQ(PrefixUser(prefix, c.maker), c.user);
+    EXPECT_THAT(PrefixUsers(prefix, c.maker), ElementsAreArray(c.users));
   }
+
+  // Wine links the login's folder to Proton's in some prefixes: one folder,
+  // looked at once.
+  setenv("USER", "player", 1);
+  for (const PrefixMaker maker :
+       {PrefixMaker::kPlainWine, PrefixMaker::kGameLauncher}) {
+    fs::remove_all(prefix);
+    home_.MakePrefix(prefix, {"steamuser"});
+    fs::create_directory_symlink("steamuser", prefix + "/drive_c/users/player");
+    EXPECT_THAT(PrefixUsers(prefix, maker), ElementsAreArray({"player"}));
+  }
+}
+
+// Homes laid out the way Steam, Lutris, Heroic and Bottles write them
+// today: each finds the prefix the game runs in.
+TEST(PrefixDiscoveryLayoutTest, FindsThePrefixInEachLayout) {
+  struct Case {
+    const char* what;
+    // Builds the layout in `home`; returns the prefix discovery must list,
+    // as "<maker> <path>".
+    std::function<std::string(FakeHome&)> arrange;
+  };
+  const auto library_list = [](const std::vector<std::string>& paths) {
+    std::string vdf = "\"libraryfolders\"\n{\n";
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      vdf += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" +
+             paths[i] + "\"\n\t}\n";
+    }
+    return vdf + "}\n";
+  };
+  const Case cases[] = {
+      {"Lutris from Flathub, in its data folder",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(h.Home(".var/app/net.lutris.Lutris/data/lutris/games/q.yml"),
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+      {"Lutris from Flathub, in its older config folder",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(h.Home(".var/app/net.lutris.Lutris/config/lutris/games/q.yml"),
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+      {"a Lutris game without a prefix line: the folder above drive_c",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.Home("Games/quillmoor"), {});
+         h.Write(h.Home(".local/share/lutris/games/q.yml"),
+                 "game:\n  exe: ~/Games/quillmoor/drive_c/Program "
+                 "Files/Quillmoor/QLM.exe\nwine:\n  version: lutris-ge\n");
+         return "launcher " + prefix;
+       }},
+      {"Bottles' custom_bottles_path",
+       [](FakeHome& h) {
+         const std::string prefix =
+             h.MakePrefix(h.root() + "/disk/Bottles/Quillmoor", {});
+         h.Write(h.Home(".local/share/bottles/data.yml"),
+                 "custom_bottles_path: " + h.root() +
+                     "/disk/Bottles\nstartup_view: page_library\n");
+         return "launcher " + prefix;
+       }},
+      {"Bottles' custom_bottles_path, Flatpak",
+       [](FakeHome& h) {
+         const std::string prefix =
+             h.MakePrefix(h.root() + "/disk/Bottles/Quillmoor", {});
+         h.Write(
+             h.Home(".var/app/com.usebottles.bottles/data/bottles/data.yml"),
+             "custom_bottles_path: " + h.root() + "/disk/Bottles\n");
+         return "launcher " + prefix;
+       }},
+      {"a bottle made in a folder of its own",
+       [](FakeHome& h) {
+         const std::string prefix =
+             h.MakePrefix(h.root() + "/elsewhere/Quillmoor", {});
+         h.Write(
+             h.Home(".local/share/bottles/bottles/Quillmoor/placeholder.yml"),
+             "Path: " + prefix + "\nCustom_Path: true\n");
+         return "launcher " + prefix;
+       }},
+      {"a Steam library listed in config/libraryfolders.vdf only",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk = h.MakeFolder(h.root() + "/disk2/Steam");
+         h.Write(steam + "/config/libraryfolders.vdf",
+                 library_list({steam, disk}));
+         return "steam " + h.MakeProtonPrefix(disk, "604829");
+       }},
+      {"a stale steamapps list does not hide a library the other lists",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk2 = h.MakeFolder(h.root() + "/disk2/Steam");
+         const std::string disk3 = h.MakeFolder(h.root() + "/disk3/Steam");
+         h.Write(steam + "/steamapps/libraryfolders.vdf",
+                 library_list({steam, disk2}));
+         h.Write(steam + "/config/libraryfolders.vdf",
+                 library_list({steam, disk2, disk3}));
+         return "steam " + h.MakeProtonPrefix(disk3, "604829");
+       }},
+      {"a fault late in the list keeps the libraries before it",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk = h.MakeFolder(h.root() + "/disk2/Steam");
+         std::string vdf = library_list({steam, disk});
+         vdf.insert(vdf.rfind('}'), "\t\"2\"\n\t{\n\t\t\"path\" oops\n");
+         h.Write(steam + "/steamapps/libraryfolders.vdf", vdf);
+         return "steam " + h.MakeProtonPrefix(disk, "604829");
+       }},
+      {"an old installation and library spelled SteamApps",
+       [&](FakeHome& h) {
+         const std::string steam = h.MakeFolder(h.Home(".local/share/Steam"));
+         const std::string disk = h.MakeFolder(h.root() + "/old/Steam");
+         h.Write(steam + "/SteamApps/libraryfolders.vdf",
+                 "\"LibraryFolders\"\n{\n\t\"1\"\t\t\"" + disk + "\"\n}\n");
+         return "steam " +
+                h.MakePrefix(disk + "/SteamApps/compatdata/604829/pfx",
+                             {"steamuser"});
+       }},
+      {"a library Flatpak's Steam made inside its sandbox",
+       [&](FakeHome& h) {
+         const std::string sandbox = h.Home(".var/app/com.valvesoftware.Steam");
+         const std::string steam =
+             h.MakeFolder(sandbox + "/.local/share/Steam");
+         // Named by its path inside the sandbox, where it is the home's.
+         h.Write(steam + "/steamapps/libraryfolders.vdf",
+                 library_list({h.home() + "/.local/share/Steam",
+                               h.home() + "/SteamLibrary"}));
+         return "steam " +
+                h.MakeProtonPrefix(sandbox + "/SteamLibrary", "604829");
+       }},
+      {"Heroic's default prefix, for a game that names none",
+       [](FakeHome& h) {
+         const std::string prefix = h.MakePrefix(h.root() + "/moved/Q", {});
+         h.Write(h.Home(".config/heroic/config.json"),
+                 "{\"defaultSettings\": {\"winePrefix\": \"" + prefix +
+                     "\", \"wineVersion\": {\"type\": \"wine\"}}, "
+                     "\"version\": \"v0\"}");
+         h.Write(h.Home(".config/heroic/GamesConfig/Quillmoor.json"),
+                 "{\"Quillmoor\": {\"autoInstallDxvk\": true}, "
+                 "\"version\": \"v0\", \"explicit\": true}");
+         return "launcher " + prefix;
+       }},
+      {"Lutris' games where XDG_CONFIG_HOME moved them",
+       [](FakeHome& h) {
+         const std::string config = h.MakeFolder(h.root() + "/xdg-config");
+         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(config + "/lutris/games/q.yml",
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+      {"Heroic's games where XDG_CONFIG_HOME moved them",
+       [](FakeHome& h) {
+         const std::string config = h.MakeFolder(h.root() + "/xdg-config");
+         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(config + "/heroic/GamesConfig/q.json",
+                 "{\"q\": {\"winePrefix\": \"" + prefix + "\"}}");
+         return "launcher " + prefix;
+       }},
+      {"Bottles where XDG_DATA_HOME moved it",
+       [](FakeHome& h) {
+         const std::string data = h.MakeFolder(h.root() + "/xdg-data");
+         setenv("XDG_DATA_HOME", data.c_str(), 1);
+         return "launcher " + h.MakePrefix(data + "/bottles/bottles/Q", {});
+       }},
+      {"Lutris' games where XDG_DATA_HOME moved them",
+       [](FakeHome& h) {
+         const std::string data = h.MakeFolder(h.root() + "/xdg-data");
+         setenv("XDG_DATA_HOME", data.c_str(), 1);
+         const std::string prefix = h.MakePrefix(h.root() + "/q", {});
+         h.Write(data + "/lutris/games/q.yml",
+                 "game:\n  prefix: " + prefix + "\n");
+         return "launcher " + prefix;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHome home;
+    const std::string expected = c.arrange(home);
+    EXPECT_THAT(Listed(DiscoverWinePrefixes(home.home())),
+                ::testing::Contains(expected));
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
+// However many game folders a library holds, the game's own and Steam's
+// shortcuts are never passed over, and the cap takes the rest by name.
+TEST_F(PrefixDiscoveryTest, ACrowdedLibraryStillYieldsTheGamesOwnPrefix) {
+  const std::string native = home_.MakeFolder(Home(kNativeSteam));
+  const std::string compatdata = native + "/steamapps/compatdata";
+  constexpr int kCrowd = 10050;  // above the cap of 10000
+  home_.MakeFolder(compatdata);
+  for (int app = kCrowd; app >= 1; --app) {
+    ASSERT_EQ(mkdir((compatdata + "/" + std::to_string(app)).c_str(), 0755), 0);
+  }
+  const std::string game = home_.MakeProtonPrefix(native, "604829");
+  const std::string shortcut = home_.MakeProtonPrefix(native, "3000000000");
+  const std::vector<std::string> found = Discover();
+  ASSERT_GE(found.size(), 3u);
+  EXPECT_EQ(found[0], "steam " + game);
+  EXPECT_EQ(found[1], "steam " + shortcut);
+  EXPECT_EQ(found[2], "steam " + compatdata + "/1/pfx");
+  EXPECT_THAT(found, ::testing::Contains("steam " + compatdata + "/10000/pfx"));
+  EXPECT_THAT(found, ::testing::Not(::testing::Contains("steam " + compatdata +
+                                                        "/10001/pfx")));
+}
+
+// Config files nested past any sense are refused quickly, and the rest is
+// still found.
+TEST_F(PrefixDiscoveryTest, HostileConfigsAreRefusedAndTheRestFound) {
+  home_.Write(Home(".config/lutris/games/deep.yml"),
+              "game: " + std::string(80 * 1024, '['));
+  // 1 MB is refused unread; 200 KB is read and refused at the nesting bound.
+  home_.Write(Home(".config/heroic/GamesConfig/deep.json"),
+              std::string(1 << 20, '['));
+  home_.Write(Home(".config/heroic/GamesConfig/deeper.json"),
+              std::string(200 * 1024, '['));
+  home_.Write(Home(".config/heroic/config.json"), std::string(1 << 20, '{'));
+  home_.Write(Home(".local/share/bottles/data.yml"),
+              "custom_bottles_path: " + std::string(80 * 1024, '{'));
+  const std::string good = home_.MakePrefix(Outside("good"), {});
+  home_.Write(Home(".config/lutris/games/good.yml"),
+              "game:\n  prefix: " + good + "\n");
+  EXPECT_THAT(Discover(),
+              ElementsAreArray({"launcher " + good, "plain " + Home(".wine")}));
 }
 
 }  // namespace

@@ -14,14 +14,18 @@ bool IsNumber(std::string_view text) {
 }
 
 std::vector<std::string> SteamLibraryFolders(std::string_view vdf_text) {
-  const VdfNode root = ParseVdf(vdf_text);
+  const VdfNode root = ParseVdfUntilError(vdf_text);
   std::vector<std::string> folders;
   const VdfNode* list = root.Find("libraryfolders");
   if (list == nullptr || !list->is_object) return folders;
   for (const VdfEntry& entry : list->entries) {
     if (!IsNumber(entry.key)) continue;
     const VdfNode* path = &entry.value;
-    if (path->is_object) path = path->Find("path");
+    // An entry the text left open may have lost its path to the fault.
+    if (path->is_object) {
+      if (!path->complete) continue;
+      path = path->Find("path");
+    }
     if (path == nullptr || path->is_object) continue;
     // A relative path would be taken from the launcher's working folder.
     if (!IsAbsolutePath(path->text)) continue;

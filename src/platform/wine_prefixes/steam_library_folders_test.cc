@@ -77,15 +77,28 @@ TEST(SteamLibraryFoldersTest, ReadsTheCurrentAndTheOlderForm) {
   }
 }
 
-TEST(SteamLibraryFoldersTest, MalformedTextIsAnError) {
-  const char* broken[] = {
-      R"("libraryfolders" { "0" { "path" "/a" })",  // cut short
-      R"(libraryfolders { })",
-      "\"libraryfolders\" { \"0\" \"/a\" } \"",
+// Steam rewrites the file in place; one cut short or spoilt near its end
+// still names the libraries of its complete entries before the fault.
+TEST(SteamLibraryFoldersTest, AFaultKeepsTheCompleteEntriesBeforeIt) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> folders;
   };
-  for (const char* text : broken) {
-    SCOPED_TRACE(text);
-    EXPECT_THROW(SteamLibraryFolders(text), VdfError);
+  const Case cases[] = {
+      {R"("libraryfolders" { "0" { "path" "/a" })", {"/a"}},  // cut short
+      {R"("libraryfolders" { "0" { "path" "/a" } "1" { "path" "/b")",
+       {"/a"}},  // cut inside the second entry
+      {R"("libraryfolders" { "0" { "path" "/a" } "1" { "path" "/b" x } })",
+       {"/a"}},  // spoilt inside the second entry
+      {R"("libraryfolders" { "0" { "path" "/a" } "1" { "path" "/b" } } })",
+       {"/a", "/b"}},  // spoilt after the list
+      {"\"LibraryFolders\" { \"1\" \"/a\" } \"", {"/a"}},  // older form
+      {R"(libraryfolders { })", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_THAT(SteamLibraryFolders(c.text), ElementsAreArray(c.folders));
   }
 }
 

@@ -105,16 +105,21 @@ class Parser {
  public:
   explicit Parser(std::string_view text) : lexer_(text) {}
 
-  VdfNode Document() {
-    VdfNode root;
+  // Reads the whole text into `root`, an object holding the top-level
+  // entries; throws VdfError at the first fault, leaving in `root` what was
+  // read before it.
+  void Document(VdfNode& root) {
     root.is_object = true;
+    root.complete = false;
     Entries(root, 0, TokenKind::kEnd);
-    return root;
+    root.complete = true;
   }
 
  private:
   // Reads entries into `object` up to the token that closes it: the end of
-  // the text at the top, a closing brace inside.
+  // the text at the top, a closing brace inside. Each entry joins `object`
+  // before its value is read, so that a fault inside leaves it there, not
+  // complete.
   void Entries(VdfNode& object, int depth, TokenKind closer) {
     for (;;) {
       Token key = lexer_.Next();
@@ -126,17 +131,20 @@ class Parser {
                     key.line);
       }
       Token value = lexer_.Next();
-      VdfEntry entry{std::move(key.text), {}};
       if (value.kind == TokenKind::kString) {
-        entry.value.text = std::move(value.text);
+        object.entries.push_back(VdfEntry{std::move(key.text), {}});
+        object.entries.back().value.text = std::move(value.text);
       } else if (value.kind == TokenKind::kOpen) {
         if (depth + 1 > kMaxDepth) Lexer::Fail("nested too deeply", value.line);
-        entry.value.is_object = true;
-        Entries(entry.value, depth + 1, TokenKind::kClose);
+        object.entries.push_back(VdfEntry{std::move(key.text), {}});
+        VdfNode& child = object.entries.back().value;
+        child.is_object = true;
+        child.complete = false;
+        Entries(child, depth + 1, TokenKind::kClose);
+        child.complete = true;
       } else {
-        Lexer::Fail("key \"" + entry.key + "\" has no value", value.line);
+        Lexer::Fail("key \"" + key.text + "\" has no value", value.line);
       }
-      object.entries.push_back(std::move(entry));
     }
   }
 
@@ -152,6 +160,20 @@ const VdfNode* VdfNode::Find(std::string_view key) const {
   return nullptr;
 }
 
-VdfNode ParseVdf(std::string_view text) { return Parser(text).Document(); }
+VdfNode ParseVdf(std::string_view text) {
+  VdfNode root;
+  Parser(text).Document(root);
+  return root;
+}
+
+VdfNode ParseVdfUntilError(std::string_view text) {
+  VdfNode root;
+  try {
+    Parser(text).Document(root);
+  } catch (const VdfError&) {
+    // What was read before the fault stays, marked.
+  }
+  return root;
+}
 
 }  // namespace qlm

@@ -17,6 +17,9 @@ struct VdfEntry;
 // come more than once, as Steam's own reader allows).
 struct VdfNode {
   bool is_object = false;
+  // False for an object whose closing brace the text never reached (see
+  // ParseVdfUntilError).
+  bool complete = true;
   std::string text;               // the string; empty for an object
   std::vector<VdfEntry> entries;  // the object's entries; empty for a string
 
@@ -41,6 +44,12 @@ class VdfError : public std::runtime_error {
 // unknown escape, an unterminated string or comment start, a key without a
 // value, unbalanced braces, NUL bytes or nesting deeper than that.
 VdfNode ParseVdf(std::string_view text);
+
+// Reads a VDF text as far as it is valid: the entries read before the first
+// fault, objects left open there marked not complete. Never throws (except
+// for lack of memory). A file cut short or spoilt near its end still gives
+// what comes before.
+VdfNode ParseVdfUntilError(std::string_view text);
 
 }  // namespace qlm
 
