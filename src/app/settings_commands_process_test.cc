@@ -3,7 +3,6 @@
 // save does for the same values, and answer with the documented output and
 // exit statuses.
 #include <fcntl.h>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -22,10 +21,9 @@ extern char** environ;
 namespace qlm {
 namespace {
 
+using settings_commands_test::kFullscreenOnFile;
 using settings_test::ReadWholeFile;
 using settings_test::WriteWholeFile;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 class SettingsCommandsProcessTest
     : public settings_commands_test::SettingsCommandsFolderTest {
@@ -88,22 +86,9 @@ TEST_F(SettingsCommandsProcessTest, SavesWhatTheWindowSavesForTheSameValues) {
 }
 
 TEST_F(SettingsCommandsProcessTest, AnswersWithItsOutputAndExitStatuses) {
-  MakeFolder(Folder1());
-  WriteWholeFile(File1(), "[Video]\r\nFullscreen=1\r\n");
-
-  const CommandOutcome show = Launch({"show"});
-  EXPECT_EQ(show.exit_status, 0) << show.err;
-  EXPECT_THAT(show.out, StartsWith("file: " + File1() +
-                                   "\nvideo-mode: 800x600 @ 60Hz\n"
-                                   "fullscreen: on\n"));
-  const CommandOutcome json = Launch({"show", "--json"});
-  EXPECT_EQ(json.exit_status, 0) << json.err;
-  EXPECT_THAT(json.out, HasSubstr("\"fullscreen\": true,\n"));
-
-  const CommandOutcome dry = Launch({"--dry-run", "set", "fullscreen", "off"});
-  EXPECT_EQ(dry.exit_status, 0) << dry.err;
-  EXPECT_THAT(dry.out, HasSubstr("Fullscreen = 0\r\n"));
-  EXPECT_EQ(ReadWholeFile(File1()), "[Video]\r\nFullscreen=1\r\n");
+  ExpectAnswersAsDocumented([this](const std::vector<std::string>& arguments) {
+    return Launch(arguments);
+  });
 
   // The text of a UTF-16 file comes out whole, NUL bytes and all.
   const std::string unicode = JoinPath(root(), "unicode.ini");
@@ -117,24 +102,13 @@ TEST_F(SettingsCommandsProcessTest, AnswersWithItsOutputAndExitStatuses) {
   EXPECT_EQ(dry_unicode.out, ReadWholeFile(unicode));
   EXPECT_GT(dry_unicode.out.size(), 200u);
 
-  const CommandOutcome wrong = Launch({"set", "fullscreen", "perhaps"});
-  EXPECT_EQ(wrong.exit_status, 2);
-  EXPECT_EQ(wrong.err,
-            "quillmoor-launcher: 'fullscreen' takes on or off, not "
-            "'perhaps'\n");
-  EXPECT_EQ(wrong.out, "");
-
-  const CommandOutcome help = Launch({"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_THAT(help.out, HasSubstr("bind keyboard ACTION KEY"));
-
   // A read-only file is refused by the save, as in the window.
   ASSERT_EQ(::chmod(File1().c_str(), 0444), 0);
   const CommandOutcome refused = Launch({"set", "fullscreen", "off"});
   EXPECT_EQ(refused.exit_status, 1);
   EXPECT_EQ(refused.err,
             "quillmoor-launcher: Unable to write to " + File1() + "\n");
-  EXPECT_EQ(ReadWholeFile(File1()), "[Video]\r\nFullscreen=1\r\n");
+  EXPECT_EQ(ReadWholeFile(File1()), kFullscreenOnFile);
 }
 
 }  // namespace

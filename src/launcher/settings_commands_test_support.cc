@@ -1,5 +1,6 @@
 #include "launcher/settings_commands_test_support.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -137,6 +138,45 @@ void SettingsCommandsFolderTest::ExpectEveryScenarioSavesAsTheWindowDoes(
 
     PutStartingFile(scenario.starting_file, scenario.starting_text);
     EXPECT_EQ(by_commands, WindowSave(scenario.act, saved_path));
+  }
+}
+
+void SettingsCommandsFolderTest::ExpectAnswersAsDocumented(
+    const RunCommands& run) {
+  using ::testing::HasSubstr;
+  const std::string file = PutStartingFile(StartingFile::kInStorageFolder,
+                                           std::string(kFullscreenOnFile));
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_status;
+    ::testing::Matcher<const std::string&> out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"show"},
+       0,
+       ::testing::StartsWith("file: " + file +
+                             "\nvideo-mode: 800x600 @ 60Hz\n"
+                             "fullscreen: on\n"),
+       ""},
+      {{"show", "--json"}, 0, HasSubstr("\"fullscreen\": true,\n"), ""},
+      {{"--dry-run", "set", "fullscreen", "off"},
+       0,
+       HasSubstr("Fullscreen = 0\r\n"),
+       ""},
+      {{"set", "fullscreen", "perhaps"},
+       2,
+       ::testing::IsEmpty(),
+       "quillmoor-launcher: 'fullscreen' takes on or off, not 'perhaps'\n"},
+      {{"--help"}, 0, HasSubstr("bind keyboard ACTION KEY"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandOutcome outcome = run(c.arguments);
+    EXPECT_EQ(outcome.exit_status, c.exit_status) << outcome.err;
+    EXPECT_THAT(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(ReadWholeFile(file), kFullscreenOnFile);
   }
 }
 

@@ -44,6 +44,10 @@ inline constexpr std::string_view kPlayersFile =
     "[Language]\n"
     "2\n";
 
+// A file in the Windows line ends with one value the commands show.
+inline constexpr std::string_view kFullscreenOnFile =
+    "[Video]\r\nFullscreen=1\r\n";
+
 // The settings file that a scenario's commands and window both start on.
 enum class StartingFile {
   kNone,             // none yet: the first save makes the QLM folder's
@@ -75,6 +79,13 @@ class SettingsCommandsFolderTest : public settings_test::SettingsFolderTest {
   // that `run` starts succeed with "Saved <path>" and nothing else, and
   // the file they save holds byte for byte what the window saves.
   void ExpectEveryScenarioSavesAsTheWindowDoes(const RunCommands& run);
+
+  // On File1() made to hold kFullscreenOnFile: the commands that `run`
+  // starts show the file as text and as JSON, print a dry run's save,
+  // refuse a value that is not one with status 2, and print their help,
+  // each with its documented output and exit status, and none of them
+  // changes the file, which they leave as it was.
+  void ExpectAnswersAsDocumented(const RunCommands& run);
 
   // Removes both folders' files and makes the one `starting_file` names.
   // Returns the path that a save then writes.

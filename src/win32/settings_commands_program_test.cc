@@ -18,10 +18,9 @@
 namespace qlm {
 namespace {
 
+using settings_commands_test::kFullscreenOnFile;
 using settings_test::ReadWholeFile;
-using settings_test::WriteWholeFile;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 HANDLE InheritableFile(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -84,37 +83,13 @@ TEST_F(SettingsCommandsProgramTest, SavesWhatTheWindowSavesForTheSameValues) {
 }
 
 TEST_F(SettingsCommandsProgramTest, AnswersWithItsOutputAndExitStatuses) {
-  MakeFolder(Folder1());
-  WriteWholeFile(File1(), "[Video]\r\nFullscreen=1\r\n");
-
-  const CommandOutcome show = Launch({"show"});
-  EXPECT_EQ(show.exit_status, 0) << show.err;
-  EXPECT_THAT(show.out, StartsWith("file: " + File1() +
-                                   "\nvideo-mode: 800x600 @ 60Hz\n"
-                                   "fullscreen: on\n"));
-  const CommandOutcome json = Launch({"show", "--json"});
-  EXPECT_EQ(json.exit_status, 0) << json.err;
-  EXPECT_THAT(json.out, HasSubstr("\"fullscreen\": true,\n"));
-
-  const CommandOutcome dry = Launch({"--dry-run", "set", "fullscreen", "off"});
-  EXPECT_EQ(dry.exit_status, 0) << dry.err;
-  EXPECT_THAT(dry.out, HasSubstr("Fullscreen = 0\r\n"));
-  EXPECT_EQ(ReadWholeFile(File1()), "[Video]\r\nFullscreen=1\r\n");
-
-  const CommandOutcome wrong = Launch({"set", "fullscreen", "perhaps"});
-  EXPECT_EQ(wrong.exit_status, 2);
-  EXPECT_EQ(wrong.err,
-            "quillmoor-launcher: 'fullscreen' takes on or off, not "
-            "'perhaps'\n");
-  EXPECT_EQ(wrong.out, "");
+  ExpectAnswersAsDocumented([this](const std::vector<std::string>& arguments) {
+    return Launch(arguments);
+  });
 
   const CommandOutcome list = Launch({"--list-settings-files"});
   EXPECT_EQ(list.exit_status, 0) << list.err;
   EXPECT_THAT(list.out, HasSubstr("* found  " + File1() + "\n"));
-
-  const CommandOutcome help = Launch({"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_THAT(help.out, HasSubstr("bind keyboard ACTION KEY"));
 
   // A read-only file is refused by the save, as in the window.
   ASSERT_TRUE(
@@ -124,7 +99,7 @@ TEST_F(SettingsCommandsProgramTest, AnswersWithItsOutputAndExitStatuses) {
   EXPECT_EQ(refused.exit_status, 1);
   EXPECT_EQ(refused.err,
             "quillmoor-launcher: Unable to write to " + File1() + "\n");
-  EXPECT_EQ(ReadWholeFile(File1()), "[Video]\r\nFullscreen=1\r\n");
+  EXPECT_EQ(ReadWholeFile(File1()), kFullscreenOnFile);
 }
 
 }  // namespace
