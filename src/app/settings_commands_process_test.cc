@@ -30,7 +30,8 @@ class SettingsCommandsProcessTest
  protected:
   // Runs the program with `arguments`, without a display, its output into
   // files of the test's folder.
-  CommandOutcome Launch(const std::vector<std::string>& arguments) {
+  CommandOutcome RunCommands(
+      const std::vector<std::string>& arguments) override {
     const std::string out_path = JoinPath(root(), "out.txt");
     const std::string err_path = JoinPath(root(), "err.txt");
     std::vector<char*> argv;
@@ -79,24 +80,19 @@ class SettingsCommandsProcessTest
 };
 
 TEST_F(SettingsCommandsProcessTest, SavesWhatTheWindowSavesForTheSameValues) {
-  ExpectEveryScenarioSavesAsTheWindowDoes(
-      [this](const std::vector<std::string>& arguments) {
-        return Launch(arguments);
-      });
+  ExpectEveryScenarioSavesAsTheWindowDoes();
 }
 
 TEST_F(SettingsCommandsProcessTest, AnswersWithItsOutputAndExitStatuses) {
-  ExpectAnswersAsDocumented([this](const std::vector<std::string>& arguments) {
-    return Launch(arguments);
-  });
+  ExpectAnswersAsDocumented();
 
   // The text of a UTF-16 file comes out whole, NUL bytes and all.
   const std::string unicode = JoinPath(root(), "unicode.ini");
   WriteWholeFile(unicode, std::string("\xFF\xFE[\0V\0]\0\r\0\n\0", 12));
-  const CommandOutcome dry_unicode = Launch(
+  const CommandOutcome dry_unicode = RunCommands(
       {"--settings-file", unicode, "--dry-run", "set", "fullscreen", "on"});
   EXPECT_EQ(dry_unicode.exit_status, 0) << dry_unicode.err;
-  EXPECT_EQ(Launch({"--settings-file", unicode, "set", "fullscreen", "on"})
+  EXPECT_EQ(RunCommands({"--settings-file", unicode, "set", "fullscreen", "on"})
                 .exit_status,
             0);
   EXPECT_EQ(dry_unicode.out, ReadWholeFile(unicode));
@@ -104,7 +100,7 @@ TEST_F(SettingsCommandsProcessTest, AnswersWithItsOutputAndExitStatuses) {
 
   // A read-only file is refused by the save, as in the window.
   ASSERT_EQ(::chmod(File1().c_str(), 0444), 0);
-  const CommandOutcome refused = Launch({"set", "fullscreen", "off"});
+  const CommandOutcome refused = RunCommands({"set", "fullscreen", "off"});
   EXPECT_EQ(refused.exit_status, 1);
   EXPECT_EQ(refused.err,
             "quillmoor-launcher: Unable to write to " + File1() + "\n");

@@ -188,13 +188,15 @@ class SettingsCommandsTest : public SettingsCommandsFolderTest {
     EXPECT_TRUE(decision.exit_status);
     return {decision.exit_status.value_or(-1), decision.out, decision.err};
   }
+
+  CommandOutcome RunCommands(
+      const std::vector<std::string>& arguments) override {
+    return Run({arguments.begin(), arguments.end()});
+  }
 };
 
 TEST_F(SettingsCommandsTest, ChangesSaveWhatTheWindowSavesForTheSameValues) {
-  ExpectEveryScenarioSavesAsTheWindowDoes(
-      [](const std::vector<std::string>& arguments) {
-        return Run({arguments.begin(), arguments.end()});
-      });
+  ExpectEveryScenarioSavesAsTheWindowDoes();
 }
 
 TEST_F(SettingsCommandsTest, NamedFileIsTheOneReadAndSaved) {

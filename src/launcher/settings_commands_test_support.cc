@@ -124,13 +124,12 @@ std::string SettingsCommandsFolderTest::PutStartingFile(
   return {};
 }
 
-void SettingsCommandsFolderTest::ExpectEveryScenarioSavesAsTheWindowDoes(
-    const RunCommands& run) {
+void SettingsCommandsFolderTest::ExpectEveryScenarioSavesAsTheWindowDoes() {
   for (const SaveScenario& scenario : SaveScenarios()) {
     SCOPED_TRACE(scenario.name);
     const std::string saved_path =
         PutStartingFile(scenario.starting_file, scenario.starting_text);
-    const CommandOutcome outcome = run(scenario.arguments);
+    const CommandOutcome outcome = RunCommands(scenario.arguments);
     EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out, "Saved " + saved_path + "\n");
@@ -141,8 +140,7 @@ void SettingsCommandsFolderTest::ExpectEveryScenarioSavesAsTheWindowDoes(
   }
 }
 
-void SettingsCommandsFolderTest::ExpectAnswersAsDocumented(
-    const RunCommands& run) {
+void SettingsCommandsFolderTest::ExpectAnswersAsDocumented() {
   using ::testing::HasSubstr;
   const std::string file = PutStartingFile(StartingFile::kInStorageFolder,
                                            std::string(kFullscreenOnFile));
@@ -172,7 +170,7 @@ void SettingsCommandsFolderTest::ExpectAnswersAsDocumented(
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    const CommandOutcome outcome = run(c.arguments);
+    const CommandOutcome outcome = RunCommands(c.arguments);
     EXPECT_EQ(outcome.exit_status, c.exit_status) << outcome.err;
     EXPECT_THAT(outcome.out, c.out);
     EXPECT_EQ(outcome.err, c.err);

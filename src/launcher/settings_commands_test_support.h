@@ -68,27 +68,28 @@ struct SaveScenario {
 // of their own, resets among the changes.
 std::vector<SaveScenario> SaveScenarios();
 
-// Starts the settings commands with `arguments` (the program's name not
-// among them) and waits for their answer.
-using RunCommands =
-    std::function<CommandOutcome(const std::vector<std::string>& arguments)>;
-
+// A fresh settings folder, for a suite that says how it starts the
+// commands.
 class SettingsCommandsFolderTest : public settings_test::SettingsFolderTest {
  protected:
+  // Starts the settings commands with `arguments` (the program's name not
+  // among them) in the suite's own way, and waits for their answer.
+  virtual CommandOutcome RunCommands(
+      const std::vector<std::string>& arguments) = 0;
+
   // For each of SaveScenarios(), on the files as it starts: the commands
-  // that `run` starts succeed with "Saved <path>" and nothing else, and
-  // the file they save holds byte for byte what the window saves.
-  void ExpectEveryScenarioSavesAsTheWindowDoes(const RunCommands& run);
+  // succeed with "Saved <path>" and nothing else, and the file they save
+  // holds byte for byte what the window saves.
+  void ExpectEveryScenarioSavesAsTheWindowDoes();
 
-  // On File1() made to hold kFullscreenOnFile: the commands that `run`
-  // starts show the file as text and as JSON, print a dry run's save,
-  // refuse a value that is not one with status 2, and print their help,
-  // each with its documented output and exit status, and none of them
-  // changes the file, which they leave as it was.
-  void ExpectAnswersAsDocumented(const RunCommands& run);
+  // On File1() made to hold kFullscreenOnFile: the commands show the file as
+  // text and as JSON, print a dry run's save, refuse a value that is not one
+  // with status 2 and print their help, each with its documented output and
+  // exit status, and leave the file as it was.
+  void ExpectAnswersAsDocumented();
 
-  // Removes both folders' files and makes the one `starting_file` names.
-  // Returns the path that a save then writes.
+  // Removes both folders with their files and makes the one `starting_file`
+  // names, with `text` in its file. Returns the path that a save then writes.
   std::string PutStartingFile(StartingFile starting_file,
                               const std::string& text) const;
 };

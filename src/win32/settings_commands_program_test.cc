@@ -33,7 +33,8 @@ class SettingsCommandsProgramTest
  protected:
   // Runs the program with `arguments`, its standard output and error into
   // files of the test's folder, and waits for it.
-  CommandOutcome Launch(const std::vector<std::string>& arguments) {
+  CommandOutcome RunCommands(
+      const std::vector<std::string>& arguments) override {
     const std::string out_path = JoinPath(root(), "out.txt");
     const std::string err_path = JoinPath(root(), "err.txt");
     std::wstring command_line =
@@ -76,25 +77,20 @@ class SettingsCommandsProgramTest
 };
 
 TEST_F(SettingsCommandsProgramTest, SavesWhatTheWindowSavesForTheSameValues) {
-  ExpectEveryScenarioSavesAsTheWindowDoes(
-      [this](const std::vector<std::string>& arguments) {
-        return Launch(arguments);
-      });
+  ExpectEveryScenarioSavesAsTheWindowDoes();
 }
 
 TEST_F(SettingsCommandsProgramTest, AnswersWithItsOutputAndExitStatuses) {
-  ExpectAnswersAsDocumented([this](const std::vector<std::string>& arguments) {
-    return Launch(arguments);
-  });
+  ExpectAnswersAsDocumented();
 
-  const CommandOutcome list = Launch({"--list-settings-files"});
+  const CommandOutcome list = RunCommands({"--list-settings-files"});
   EXPECT_EQ(list.exit_status, 0) << list.err;
   EXPECT_THAT(list.out, HasSubstr("* found  " + File1() + "\n"));
 
   // A read-only file is refused by the save, as in the window.
   ASSERT_TRUE(
       SetFileAttributesW(Widen(File1()).c_str(), FILE_ATTRIBUTE_READONLY));
-  const CommandOutcome refused = Launch({"set", "fullscreen", "off"});
+  const CommandOutcome refused = RunCommands({"set", "fullscreen", "off"});
   SetFileAttributesW(Widen(File1()).c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(refused.exit_status, 1);
   EXPECT_EQ(refused.err,
