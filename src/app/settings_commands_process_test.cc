@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +20,6 @@ extern char** environ;
 namespace qlm {
 namespace {
 
-using settings_commands_test::kFullscreenOnFile;
 using settings_test::ReadWholeFile;
 using settings_test::WriteWholeFile;
 
@@ -97,14 +95,6 @@ TEST_F(SettingsCommandsProcessTest, AnswersWithItsOutputAndExitStatuses) {
             0);
   EXPECT_EQ(dry_unicode.out, ReadWholeFile(unicode));
   EXPECT_GT(dry_unicode.out.size(), 200u);
-
-  // A read-only file is refused by the save, as in the window.
-  ASSERT_EQ(::chmod(File1().c_str(), 0444), 0);
-  const CommandOutcome refused = RunCommands({"set", "fullscreen", "off"});
-  EXPECT_EQ(refused.exit_status, 1);
-  EXPECT_EQ(refused.err,
-            "quillmoor-launcher: Unable to write to " + File1() + "\n");
-  EXPECT_EQ(ReadWholeFile(File1()), kFullscreenOnFile);
 }
 
 }  // namespace

@@ -176,6 +176,23 @@ void SettingsCommandsFolderTest::ExpectAnswersAsDocumented() {
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(ReadWholeFile(file), kFullscreenOnFile);
   }
+
+  // A read-only file is refused by the save, as in the window. Read-only is
+  // the file's attribute on Windows and its mode bits elsewhere; the
+  // library sets whichever the system has.
+  namespace fs = std::filesystem;
+  const fs::path path = settings_test::PathOf(file);
+  fs::permissions(
+      path,
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
+  const CommandOutcome refused = RunCommands({"set", "fullscreen", "off"});
+  // Writable again: Windows deletes no read-only file with the folder.
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(refused.err,
+            "quillmoor-launcher: Unable to write to " + file + "\n");
+  EXPECT_EQ(ReadWholeFile(file), kFullscreenOnFile);
 }
 
 }  // namespace qlm::settings_commands_test

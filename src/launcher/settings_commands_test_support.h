@@ -85,7 +85,9 @@ class SettingsCommandsFolderTest : public settings_test::SettingsFolderTest {
   // On File1() made to hold kFullscreenOnFile: the commands show the file as
   // text and as JSON, print a dry run's save, refuse a value that is not one
   // with status 2 and print their help, each with its documented output and
-  // exit status, and leave the file as it was.
+  // exit status, and leave the file as it was; made read-only, the file is
+  // refused by a save with status 1 and left as it was. The file is
+  // writable again at the end.
   void ExpectAnswersAsDocumented();
 
   // Removes both folders with their files and makes the one `starting_file`

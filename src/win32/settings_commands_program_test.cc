@@ -18,7 +18,6 @@
 namespace qlm {
 namespace {
 
-using settings_commands_test::kFullscreenOnFile;
 using settings_test::ReadWholeFile;
 using ::testing::HasSubstr;
 
@@ -86,16 +85,6 @@ TEST_F(SettingsCommandsProgramTest, AnswersWithItsOutputAndExitStatuses) {
   const CommandOutcome list = RunCommands({"--list-settings-files"});
   EXPECT_EQ(list.exit_status, 0) << list.err;
   EXPECT_THAT(list.out, HasSubstr("* found  " + File1() + "\n"));
-
-  // A read-only file is refused by the save, as in the window.
-  ASSERT_TRUE(
-      SetFileAttributesW(Widen(File1()).c_str(), FILE_ATTRIBUTE_READONLY));
-  const CommandOutcome refused = RunCommands({"set", "fullscreen", "off"});
-  SetFileAttributesW(Widen(File1()).c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(refused.exit_status, 1);
-  EXPECT_EQ(refused.err,
-            "quillmoor-launcher: Unable to write to " + File1() + "\n");
-  EXPECT_EQ(ReadWholeFile(File1()), kFullscreenOnFile);
 }
 
 }  // namespace
