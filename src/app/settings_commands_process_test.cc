@@ -3,19 +3,15 @@
 // save does for the same values, and answer with the documented output and
 // exit statuses.
 #include <fcntl.h>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "launcher/fake_launcher_view.h"
-#include "launcher/launcher.h"
+#include "launcher/settings_commands_test_support.h"
 #include "settings/path_text.h"
 #include "settings/settings_test_support.h"
 
@@ -26,20 +22,14 @@ namespace {
 
 using settings_test::ReadWholeFile;
 using settings_test::WriteWholeFile;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
-struct ProgramRun {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-};
-
-class SettingsCommandsProcessTest : public settings_test::SettingsFolderTest {
+class SettingsCommandsProcessTest
+    : public settings_commands_test::SettingsCommandsFolderTest {
  protected:
   // Runs the program with `arguments`, without a display, its output into
   // files of the test's folder.
-  ProgramRun Launch(const std::vector<std::string>& arguments) {
+  CommandOutcome RunCommands(
+      const std::vector<std::string>& arguments) override {
     const std::string out_path = JoinPath(root(), "out.txt");
     const std::string err_path = JoinPath(root(), "err.txt");
     std::vector<char*> argv;
@@ -69,7 +59,8 @@ class SettingsCommandsProcessTest : public settings_test::SettingsFolderTest {
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr,
                                     argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ProgramRun run;
+    CommandOutcome run;
+    run.exit_status = -1;
     if (spawned != 0) {
       ADD_FAILURE() << "cannot start " << program;
       return run;
@@ -84,132 +75,26 @@ class SettingsCommandsProcessTest : public settings_test::SettingsFolderTest {
     run.err = ReadWholeFile(err_path);
     return run;
   }
-
-  // What the window's save writes after `act` on its controls, started on
-  // the files as they are now.
-  static std::string WindowSave(
-      const std::function<void(Launcher&, FakeLauncherView&)>& act,
-      const std::string& saved_path) {
-    EventLog log;
-    FakeLauncherView view(log);
-    FakeLauncherServices services(log);
-    LauncherOptions options;
-    options.application_title = "quillmoor-launcher";
-    Launcher launcher(view, services.services(), options);
-    view.set_launcher(&launcher);
-    launcher.Start();
-    act(launcher, view);
-    launcher.OnSave();
-    EXPECT_EQ(view.boxes().back().text, "Save options successfully!");
-    return ReadWholeFile(saved_path);
-  }
 };
 
-// Every kind of value, first into a new file and then into a player's file
-// with lines of its own.
 TEST_F(SettingsCommandsProcessTest, SavesWhatTheWindowSavesForTheSameValues) {
-  MakeFolder(Folder2());
-  const ProgramRun first =
-      Launch({"set",        "video-mode", "1920x1080", "set",
-              "fullscreen", "on",         "set",       "pause-in-background",
-              "on",         "set",        "language",  "Deutsch",
-              "bind",       "keyboard",   "Left",      "a",
-              "bind",       "keyboard",   "Chat",      "Num 5",
-              "bind",       "controller", "Pause",     "20",
-              "bind",       "controller", "Select",    "4"});
-  EXPECT_EQ(first.exit_status, 0) << first.err;
-  EXPECT_EQ(first.out, "Saved " + File2() + "\n");
-  EXPECT_EQ(first.err, "");
-  const std::string by_program = ReadWholeFile(File2());
-  ASSERT_EQ(::unlink(File2().c_str()), 0);
-  EXPECT_EQ(by_program, WindowSave(
-                            [](Launcher&, FakeLauncherView& view) {
-                              view.SetVideoMode("1920x1080 @ 60Hz");
-                              view.SetFullscreen(true);
-                              view.SetPauseInBackground(true);
-                              view.SetLanguage("Deutsch");
-                              view.SetKeyName(0, "A");
-                              view.SetKeycode(0, "97");
-                              view.SetKeyName(7, "Num 5");
-                              view.SetKeycode(7, "1073741917");
-                              view.SetButtonNumber(10, "20");
-                              view.SetButtonNumber(4, "4");
-                            },
-                            File2()));
-
-  const std::string players_file =
-      "[Video]\nWindowWidth=1024\nWindowHeight=768\n[Keyboard]\nMap=abc\n"
-      "[Mods]\nkeep = this\n[Language]\n5\n";
-  WriteWholeFile(File2(), players_file);
-  const ProgramRun second =
-      Launch({"reset", "keyboard", "bind", "keyboard", "Map", "f1", "set",
-              "fullscreen", "off", "reset", "controller", "bind", "controller",
-              "Up", "0", "set", "language", "english"});
-  EXPECT_EQ(second.exit_status, 0) << second.err;
-  const std::string second_by_program = ReadWholeFile(File2());
-  WriteWholeFile(File2(), players_file);
-  EXPECT_EQ(second_by_program,
-            WindowSave(
-                [](Launcher& launcher, FakeLauncherView& view) {
-                  launcher.OnResetKeyboard();
-                  view.SetKeyName(9, "F1");
-                  view.SetKeycode(9, "1073741882");
-                  view.SetFullscreen(false);
-                  launcher.OnResetController();
-                  view.SetButtonNumber(2, "0");
-                  view.SetLanguage("English");
-                },
-                File2()));
+  ExpectEveryScenarioSavesAsTheWindowDoes();
 }
 
 TEST_F(SettingsCommandsProcessTest, AnswersWithItsOutputAndExitStatuses) {
-  MakeFolder(Folder1());
-  WriteWholeFile(File1(), "[Video]\r\nFullscreen=1\r\n");
-
-  const ProgramRun show = Launch({"show"});
-  EXPECT_EQ(show.exit_status, 0) << show.err;
-  EXPECT_THAT(show.out, StartsWith("file: " + File1() +
-                                   "\nvideo-mode: 800x600 @ 60Hz\n"
-                                   "fullscreen: on\n"));
-  const ProgramRun json = Launch({"show", "--json"});
-  EXPECT_EQ(json.exit_status, 0) << json.err;
-  EXPECT_THAT(json.out, HasSubstr("\"fullscreen\": true,\n"));
-
-  const ProgramRun dry = Launch({"--dry-run", "set", "fullscreen", "off"});
-  EXPECT_EQ(dry.exit_status, 0) << dry.err;
-  EXPECT_THAT(dry.out, HasSubstr("Fullscreen = 0\r\n"));
-  EXPECT_EQ(ReadWholeFile(File1()), "[Video]\r\nFullscreen=1\r\n");
+  ExpectAnswersAsDocumented();
 
   // The text of a UTF-16 file comes out whole, NUL bytes and all.
   const std::string unicode = JoinPath(root(), "unicode.ini");
   WriteWholeFile(unicode, std::string("\xFF\xFE[\0V\0]\0\r\0\n\0", 12));
-  const ProgramRun dry_unicode = Launch(
+  const CommandOutcome dry_unicode = RunCommands(
       {"--settings-file", unicode, "--dry-run", "set", "fullscreen", "on"});
   EXPECT_EQ(dry_unicode.exit_status, 0) << dry_unicode.err;
-  EXPECT_EQ(Launch({"--settings-file", unicode, "set", "fullscreen", "on"})
+  EXPECT_EQ(RunCommands({"--settings-file", unicode, "set", "fullscreen", "on"})
                 .exit_status,
             0);
   EXPECT_EQ(dry_unicode.out, ReadWholeFile(unicode));
   EXPECT_GT(dry_unicode.out.size(), 200u);
-
-  const ProgramRun wrong = Launch({"set", "fullscreen", "perhaps"});
-  EXPECT_EQ(wrong.exit_status, 2);
-  EXPECT_EQ(wrong.err,
-            "quillmoor-launcher: 'fullscreen' takes on or off, not "
-            "'perhaps'\n");
-  EXPECT_EQ(wrong.out, "");
-
-  const ProgramRun help = Launch({"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_THAT(help.out, HasSubstr("bind keyboard ACTION KEY"));
-
-  // A read-only file is refused by the save, as in the window.
-  ASSERT_EQ(::chmod(File1().c_str(), 0444), 0);
-  const ProgramRun refused = Launch({"set", "fullscreen", "off"});
-  EXPECT_EQ(refused.exit_status, 1);
-  EXPECT_EQ(refused.err,
-            "quillmoor-launcher: Unable to write to " + File1() + "\n");
-  EXPECT_EQ(ReadWholeFile(File1()), "[Video]\r\nFullscreen=1\r\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ios>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,43 @@ TEST(AppendUtf8Test, AppendsAfterWhatIsThere) {
   AppendUtf8(0xF6, out);
   AppendUtf8(0x20AC, out);
   EXPECT_EQ(out, "a\xC3\xB6\xE2\x82\xAC");
+}
+
+TEST(ReadUtf8SequenceTest, ReadsBackEveryFormAppendUtf8Makes) {
+  for (const char32_t code_point : {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD800u,
+                                    0xDFFFu, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+    std::string text;
+    AppendUtf8(code_point, text);
+    const std::size_t length = text.size();
+    text += "\x80rest";  // what follows is not read
+    const std::optional<Utf8Sequence> sequence = ReadUtf8Sequence(text);
+    ASSERT_TRUE(sequence) << "U+" << std::hex
+                          << static_cast<unsigned>(code_point);
+    EXPECT_EQ(sequence->code_point, code_point);
+    EXPECT_EQ(sequence->length, length);
+  }
+}
+
+TEST(ReadUtf8SequenceTest, RefusesBytesThatStartNoSequence) {
+  const std::string_view cases[] = {
+      "",
+      "\x80",      // a continuation byte alone
+      "\xC0\x80",  // lead bytes UTF-8 never uses
+      "\xC1\xBF",
+      "\xF5\x80\x80\x80",
+      "\xFF",
+      "\xC3",  // cut short
+      "\xE2\x82",
+      "\xC3(",  // broken off
+      "\xE2\x82(",
+      "\xF0\x90\x80(",
+      "\xE0\x9F\xBF",  // overlong
+      "\xF0\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80",  // beyond U+10FFFF
+  };
+  for (const std::string_view text : cases) {
+    EXPECT_FALSE(ReadUtf8Sequence(text)) << testing::PrintToString(text);
+  }
 }
 
 }  // namespace

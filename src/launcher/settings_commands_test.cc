@@ -10,14 +10,13 @@
 #endif
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "launcher/command_line.h"
 #include "launcher/fake_launcher_view.h"
 #include "launcher/launcher.h"
+#include "launcher/settings_commands_test_support.h"
 #include "settings/portable_test_support.h"
 #include "settings/settings_test_support.h"
 
@@ -25,6 +24,9 @@ namespace qlm {
 namespace {
 
 namespace fs = std::filesystem;
+using settings_commands_test::kPlayersFile;
+using settings_commands_test::SettingsCommandsFolderTest;
+using settings_commands_test::WindowSave;
 using settings_test::ReadWholeFile;
 using settings_test::WriteWholeFile;
 using ::testing::HasSubstr;
@@ -179,7 +181,7 @@ TEST(ReadChangeTest, NamesTheProblemAndTheAcceptedWordsInOneLine) {
 
 // A settings file, the values it holds, and every command and window that
 // reads or saves it, in a fresh folder that the environment names.
-class SettingsCommandsTest : public settings_test::SettingsFolderTest {
+class SettingsCommandsTest : public SettingsCommandsFolderTest {
  protected:
   static CommandOutcome Run(std::vector<std::string_view> arguments) {
     const StartDecision decision = DecideStart(arguments);
@@ -187,119 +189,14 @@ class SettingsCommandsTest : public settings_test::SettingsFolderTest {
     return {decision.exit_status.value_or(-1), decision.out, decision.err};
   }
 
-  // What the window's "Save options" writes after starting on the files as
-  // they are and `act` on its controls; the files are put back as they were
-  // first, so that the window starts where the commands did.
-  std::string WindowSave(
-      const std::function<void(Launcher&, FakeLauncherView&)>& act,
-      const std::string& saved_path, LauncherOptions options = {}) {
-    EventLog log;
-    FakeLauncherView view(log);
-    FakeLauncherServices services(log);
-    options.application_title = "quillmoor-launcher";
-    Launcher launcher(view, services.services(), options);
-    view.set_launcher(&launcher);
-    launcher.Start();
-    act(launcher, view);
-    launcher.OnSave();
-    EXPECT_EQ(view.boxes().back().text, "Save options successfully!");
-    return ReadWholeFile(saved_path);
-  }
-
-  // Puts the files back as they were before the commands ran.
-  void Restore(const std::optional<std::string>& file1_text) {
-    fs::remove(settings_test::PathOf(File1()));
-    fs::remove(settings_test::PathOf(File2()));
-    if (file1_text) WriteWholeFile(File1(), *file1_text);
+  CommandOutcome RunCommands(
+      const std::vector<std::string>& arguments) override {
+    return Run({arguments.begin(), arguments.end()});
   }
 };
 
-// A file with the game's own lines, lines the launcher does not own, LF line
-// ends and a language, as a player's file may hold them.
-constexpr std::string_view kPlayersFile =
-    "; written by hand\n"
-    "[Video]\n"
-    "WindowWidth=1280\n"
-    "WindowHeight=720\n"
-    "Fullscreen = 1\n"
-    "[Keyboard]\n"
-    "Left=97\n"
-    "Cancel=abc\n"
-    "[Mods]\n"
-    "enabled = yes\n"
-    "[Language]\n"
-    "2\n";
-
 TEST_F(SettingsCommandsTest, ChangesSaveWhatTheWindowSavesForTheSameValues) {
-  struct Case {
-    std::string name;
-    std::optional<std::string> file1_text;  // none: no settings file yet
-    std::vector<std::string_view> arguments;
-    std::function<void(Launcher&, FakeLauncherView&)> act;
-  };
-  const Case cases[] = {
-      {"first save, every kind of value",
-       std::nullopt,
-       {"set",        "video-mode", "1920x1080", "set",
-        "fullscreen", "on",         "set",       "pause-in-background",
-        "on",         "set",        "language",  "deutsch",
-        "bind",       "keyboard",   "Left",      "a",
-        "bind",       "keyboard",   "Chat",      "num 5",
-        "bind",       "controller", "Pause",     "20",
-        "bind",       "controller", "Prev page", "0"},
-       [](Launcher&, FakeLauncherView& view) {
-         view.SetVideoMode("1920x1080 @ 60Hz");
-         view.SetFullscreen(true);
-         view.SetPauseInBackground(true);
-         view.SetLanguage("Deutsch");
-         view.SetKeyName(0, "A");
-         view.SetKeycode(0, "97");
-         view.SetKeyName(7, "Num 5");
-         view.SetKeycode(7, "1073741917");
-         view.SetButtonNumber(10, "20");
-         view.SetButtonNumber(8, "0");
-       }},
-      {"first save of the defaults",
-       std::nullopt,
-       {"reset", "keyboard"},
-       [](Launcher& launcher, FakeLauncherView&) {
-         launcher.OnResetKeyboard();
-       }},
-      {"a player's file, with a reset after a binding",
-       std::string(kPlayersFile),
-       {"bind", "controller", "Left", "5", "set", "fullscreen", "off", "reset",
-        "controller", "bind", "keyboard", "Up", "=", "set", "language", "0"},
-       [](Launcher& launcher, FakeLauncherView& view) {
-         view.SetFullscreen(false);
-         launcher.OnResetController();
-         view.SetKeyName(2, "=");
-         view.SetKeycode(2, "61");
-         view.SetLanguage("English");
-       }},
-      {"a player's file, keyboard reset",
-       std::string(kPlayersFile),
-       {"reset", "keyboard", "set", "video-mode", "800x600"},
-       [](Launcher& launcher, FakeLauncherView& view) {
-         launcher.OnResetKeyboard();
-         view.SetVideoMode("800x600 @ 60Hz");
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // Without a file, a first save goes to the game's own folder.
-    MakeFolder(c.file1_text ? Folder1() : Folder2());
-    Restore(c.file1_text);
-    const std::string saved_path = c.file1_text ? File1() : File2();
-
-    const CommandOutcome outcome = Run(c.arguments);
-    EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, "Saved " + saved_path + "\n");
-    const std::string by_command = ReadWholeFile(saved_path);
-
-    Restore(c.file1_text);
-    EXPECT_EQ(by_command, WindowSave(c.act, saved_path));
-  }
+  ExpectEveryScenarioSavesAsTheWindowDoes();
 }
 
 TEST_F(SettingsCommandsTest, NamedFileIsTheOneReadAndSaved) {

@@ -42,48 +42,6 @@ void AppendUnit(char32_t unit, bool low_byte_first, std::string& out) {
   out += low_byte_first ? high : low;
 }
 
-// The code point of the UTF-8 sequence at the start of `text`, and its
-// length; nullopt when no well-formed sequence starts there. The ranges
-// allowed for the second byte are those of the Unicode table of well-formed
-// sequences, except that the surrogates D800-DFFF (ED A0-BF) are allowed too.
-struct Utf8Sequence {
-  char32_t code_point;
-  std::size_t length;
-};
-
-std::optional<Utf8Sequence> ReadUtf8(std::string_view text) {
-  const std::uint8_t lead = Byte(text[0]);
-  if (lead < 0x80) return Utf8Sequence{lead, 1};
-  std::size_t length;
-  std::uint8_t second_min = 0x80;
-  std::uint8_t second_max = 0xBF;
-  char32_t code_point;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0F;
-    if (lead == 0xE0) second_min = 0xA0;  // below: overlong
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07;
-    if (lead == 0xF0) second_min = 0x90;  // below: overlong
-    if (lead == 0xF4) second_max = 0x8F;  // above: beyond U+10FFFF
-  } else {
-    return std::nullopt;  // a continuation byte, C0, C1 or F5-FF
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const std::uint8_t byte = Byte(text[i]);
-    const std::uint8_t min = i == 1 ? second_min : 0x80;
-    const std::uint8_t max = i == 1 ? second_max : 0xBF;
-    if (byte < min || byte > max) return std::nullopt;
-    code_point = (code_point << 6) | (byte & 0x3F);
-  }
-  return Utf8Sequence{code_point, length};
-}
-
 }  // namespace
 
 TextEncoding DetectEncoding(std::string_view head) {
@@ -126,7 +84,7 @@ std::optional<std::string> EncodeUtf16(std::string_view utf8,
   std::string bytes;
   bytes.reserve(2 * utf8.size());
   while (!utf8.empty()) {
-    const std::optional<Utf8Sequence> sequence = ReadUtf8(utf8);
+    const std::optional<Utf8Sequence> sequence = ReadUtf8Sequence(utf8);
     if (!sequence) return std::nullopt;
     const char32_t code_point = sequence->code_point;
     if (code_point < 0x10000) {
