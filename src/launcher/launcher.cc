@@ -7,8 +7,11 @@
 
 #include "capture/button_capture.h"
 #include "capture/key_capture.h"
+#include "keys/key_code_display_name.h"
 #include "launcher/app_title.h"
 #include "launcher/binding_clashes.h"
+#include "launcher/settings_changes.h"
+#include "settings/atomic_file.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
 #include "settings/languages.h"
@@ -99,6 +102,9 @@ void Launcher::WriteControls(const WindowValues& values) {
 
 void Launcher::Start() {
   location_ = ChooseSettingsLocation(options_.settings_file);
+  // What a save that was killed left beside the file goes; a save that
+  // another launcher is running keeps its temporary file.
+  if (!location_.path.empty()) RemoveStaleTemporaryFiles(location_.path);
   if (location_.missing) {
     view_.Beep();
     view_.ShowMessageUntilClosed(kWindowCaption, kMissingFileWarning);
@@ -115,6 +121,7 @@ void Launcher::Start() {
     view_.AddLanguageEntry(language.name);
   }
   if (!location_.missing) Guard([this] { LoadSettings(); });
+  saved_values_ = ReadControls().settings;
   view_.Show();
 }
 
@@ -139,7 +146,21 @@ void Launcher::Save() {
                     "replace it. Start the launcher again once the file can "
                     "be read");
   }
-  SaveSettings(ReadControls().settings, location_);
+  WindowValues shown = ReadControls();
+  const SettingsValues saved = SaveChanges(
+      ChangesBetween(saved_values_, shown.settings), shown.settings, location_);
+  saved_values_ = saved;
+  // Values another program changed on disk meanwhile are shown, so that the
+  // window again shows what the game reads.
+  if (saved != shown.settings) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      if (saved.keycodes[slot] != shown.settings.keycodes[slot]) {
+        shown.key_names[slot] = KeyCodeDisplayName(saved.keycodes[slot]);
+      }
+    }
+    shown.settings = saved;
+    WriteControls(shown);
+  }
   view_.Beep();
   view_.ShowModalMessage(options_.application_title, kSaved,
                          MessageIcon::kNone);

@@ -2,7 +2,9 @@
 // systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +38,10 @@ FileStatus StatusFrom(int result, const struct stat& status) {
   file.kind = KindOf(status.st_mode);
   file.modified = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
   file.access = {status.st_uid, status.st_gid, status.st_mode};
+  file.size = static_cast<std::uint64_t>(status.st_size);
+  file.identity = {static_cast<std::uint64_t>(status.st_dev),
+                   static_cast<std::uint64_t>(status.st_ino)};
+  file.links = static_cast<std::uint64_t>(status.st_nlink);
   return file;
 }
 
@@ -75,6 +81,11 @@ bool IsReadOnly(const std::string& path, const FileStatus& status) {
          faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+bool OnReadOnlyFileSystem(const std::string& path) {
+  struct statvfs status;
+  return statvfs(path.c_str(), &status) == 0 && (status.f_flag & ST_RDONLY);
+}
+
 std::error_code RenameFile(const std::string& from, const std::string& to) {
   if (rename(from.c_str(), to.c_str()) != 0) return LastError();
   return {};
@@ -82,12 +93,37 @@ std::error_code RenameFile(const std::string& from, const std::string& to) {
 
 void RemoveFile(const std::string& path) { unlink(path.c_str()); }
 
+namespace {
+
+// Removes the entry `name` of the folder `dir_fd` unless a process holds the
+// lock that OpenFile::CreateNew takes. The lock is held while the entry is
+// removed, so that a creator that takes it after us finds its file gone.
+void RemoveUnlessLocked(int dir_fd, const char* name) {
+  const int fd =
+      openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // A link is no file of ours to lock: it goes as it is.
+    if (errno == ELOOP) unlinkat(dir_fd, name, 0);
+    return;
+  }
+  struct stat opened;
+  struct stat named;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 &&
+      fstatat(dir_fd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+    unlinkat(dir_fd, name, 0);
+  }
+  close(fd);
+}
+
+}  // namespace
+
 void RemoveFilesIn(const std::string& folder,
                    const std::function<bool(std::string_view)>& remove) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
-    if (remove(entry->d_name)) unlinkat(dirfd(dir), entry->d_name, 0);
+    if (remove(entry->d_name)) RemoveUnlessLocked(dirfd(dir), entry->d_name);
   }
   closedir(dir);
 }
@@ -114,6 +150,7 @@ void VisitEnvironment(const std::function<bool(std::string_view)>& visit) {
 
 OpenFile::~OpenFile() {
   if (is_open()) close(Descriptor(handle_));
+  if (guard_ != kNoHandle) close(Descriptor(guard_));
 }
 
 std::error_code OpenFile::OpenToRead(const std::string& path) {
@@ -135,10 +172,31 @@ std::error_code OpenFile::OpenToRead(const std::string& path) {
   return {};
 }
 
+// The lock that keeps RemoveFilesIn away is taken through a descriptor of
+// its own, so that it outlasts Close until the file has been renamed. A
+// remover that locked the new file before us removed it: we then find it
+// gone and say the name is taken, so that the caller tries another.
 std::error_code OpenFile::CreateNew(const std::string& path) {
   const int fd =
       open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return LastError();
+  const int guard = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (guard >= 0) {
+    struct stat created;
+    struct stat guarded;
+    int locked;
+    do {
+      locked = flock(guard, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0 && fstat(fd, &created) == 0 &&
+        fstat(guard, &guarded) == 0 &&
+        (created.st_nlink == 0 || created.st_ino != guarded.st_ino)) {
+      close(guard);
+      close(fd);
+      return ErrorOf(EEXIST);
+    }
+    guard_ = guard;
+  }
   handle_ = fd;
   return {};
 }

@@ -130,6 +130,12 @@ FileStatus StatusOf(const std::string& path) {
   if (!known) return status;
   status = StatusFrom(info.dwFileAttributes, info.ftLastWriteTime, true);
   if (type != FILE_TYPE_DISK) status.kind = FileKind::kOther;
+  status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                info.nFileSizeLow;
+  status.identity = {info.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                         info.nFileIndexLow};
+  status.links = info.nNumberOfLinks;
   return status;
 }
 
@@ -141,7 +147,11 @@ FileStatus LinkStatusOf(const std::string& path) {
     status.error = LastError();
     return status;
   }
-  return StatusFrom(data.dwFileAttributes, data.ftLastWriteTime, false);
+  FileStatus status =
+      StatusFrom(data.dwFileAttributes, data.ftLastWriteTime, false);
+  status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                data.nFileSizeLow;
+  return status;
 }
 
 // The system resolves a chain of links whole: the target given is the final
@@ -183,6 +193,18 @@ bool IsReadOnly(const std::string& path, const FileStatus& status) {
   }
   CloseHandle(handle);
   return false;
+}
+
+bool OnReadOnlyFileSystem(const std::string& path) {
+  std::wstring volume(MAX_PATH + 1, L'\0');
+  if (!GetVolumePathNameW(Widen(path).c_str(), volume.data(),
+                          static_cast<DWORD>(volume.size()))) {
+    return false;
+  }
+  DWORD flags = 0;
+  return GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, nullptr,
+                               &flags, nullptr, 0) &&
+         (flags & FILE_READ_ONLY_VOLUME) != 0;
 }
 
 std::error_code RenameFile(const std::string& from, const std::string& to) {
@@ -233,6 +255,9 @@ void VisitEnvironment(const std::function<bool(std::string_view)>& visit) {
 OpenFile::~OpenFile() {
   if (is_open()) CloseHandle(HandleOf(handle_));
 }
+
+// A file made here is opened without sharing: nobody may delete it while it
+// is open, so no guard handle is needed (guard_ stays unused).
 
 std::error_code OpenFile::OpenToRead(const std::string& path) {
   const HANDLE handle = CreateFileW(

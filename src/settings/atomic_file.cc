@@ -30,7 +30,14 @@ constexpr int kMaxLinks = 40;
 }
 
 void FailOn(const std::error_code& error, const std::string& path) {
-  if (error) Fail("Unable to write to ", path, error);
+  if (!error) return;
+  // A read-only file system says nothing that a player would act on: it is
+  // said in plain words.
+  if (error == std::errc::read_only_file_system) {
+    throw FileError("Unable to write to " + path + ". " +
+                    std::string(kReadOnlyFileSystem));
+  }
+  Fail("Unable to write to ", path, error);
 }
 
 std::string TemporaryPrefix(const std::string& file_name) {
@@ -74,6 +81,17 @@ class TemporaryFile {
       error = file_.CreateNew(path_);
       if (!error) return;
       if (error != std::errc::file_exists) break;
+    }
+    if (error == std::errc::read_only_file_system) FailOn(error, target);
+    if (error == std::errc::permission_denied ||
+        error == std::errc::operation_not_permitted) {
+      throw FileError(
+          "Cannot create file " + target + ": " + error.message() +
+          ". The folder " + folder +
+          " is read-only, so the launcher cannot put the saved file in "
+          "place, although the file itself may be written. Make the folder "
+          "writable (or ask its owner to), or keep the settings file in a "
+          "folder you may write");
     }
     Fail("Cannot create file ", target, error);
   }
@@ -129,15 +147,15 @@ class FileSink : public TextSink {
   std::string buffer_;
 };
 
-void RemoveStaleTemporaryFiles(const std::string& folder,
-                               const std::string& file_name) {
+}  // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& path) {
+  const std::string file_name = BaseNameOf(path);
   // A folder that cannot be read is left: creating the new file reports it.
-  files::RemoveFilesIn(folder, [&file_name](std::string_view name) {
+  files::RemoveFilesIn(FolderOf(path), [&file_name](std::string_view name) {
     return IsTemporaryFileName(name, file_name);
   });
 }
-
-}  // namespace
 
 std::string FollowLinks(const std::string& path) {
   std::string current = path;
@@ -162,8 +180,9 @@ bool IsTemporaryFileName(std::string_view name, std::string_view file_name) {
          std::string_view::npos;
 }
 
-void ReplaceFileContent(const std::string& path,
-                        const std::function<void(TextSink&)>& produce) {
+bool ReplaceFileContent(const std::string& path,
+                        const std::function<void(TextSink&)>& produce,
+                        const std::function<bool()>& still_current) {
   const std::string folder = FolderOf(path);
   const std::string file_name = BaseNameOf(path);
 
@@ -175,13 +194,11 @@ void ReplaceFileContent(const std::string& path,
     }
     replacing = false;
   } else if (old_status.kind != files::FileKind::kRegular) {
-    Fail("Unable to write to ", path,
-         old_status.kind == files::FileKind::kFolder
-             ? std::errc::is_a_directory
-             : std::errc::invalid_argument);
+    throw FileError("Unable to write to " + path + ". " +
+                    std::string(NotAFileSentence(old_status.kind)));
   }
 
-  RemoveStaleTemporaryFiles(folder, file_name);
+  RemoveStaleTemporaryFiles(path);
   TemporaryFile temporary(folder, file_name, path);
   // The old file's owner, group and permission bits are kept.
   if (replacing) FailOn(temporary.file().SetAccess(old_status.access), path);
@@ -190,13 +207,24 @@ void ReplaceFileContent(const std::string& path,
   sink.Flush();
   FailOn(temporary.file().Flush(), path);
   FailOn(temporary.file().Close(), path);
+  // As close to the rename as the system allows: a program that changes the
+  // file between this look and the rename loses that change.
+  if (still_current && !still_current()) return false;
   FailOn(files::RenameFile(temporary.path(), path), path);
   temporary.MarkRenamed();
   FailOn(files::FlushFolder(folder), path);
+  return true;
 }
 
 void ReplaceFileContent(const std::string& path, std::string_view bytes) {
   ReplaceFileContent(path, [bytes](TextSink& sink) { sink.Append(bytes); });
+}
+
+std::string_view NotAFileSentence(files::FileKind kind) {
+  return kind == files::FileKind::kFolder
+             ? "A folder of that name stands where the file should be"
+             : "It is no regular file but a FIFO, a device or a socket, "
+               "which the launcher does not write";
 }
 
 }  // namespace qlm

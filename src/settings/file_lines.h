@@ -4,6 +4,7 @@
 #define QLM_SETTINGS_FILE_LINES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,8 @@ class FileLineSource {
  public:
   // Opens the regular file at `path` (links followed). Throws FileError
   // "Cannot open file <path>" when it cannot be opened or is no regular
-  // file; never blocks on a FIFO or a device.
+  // file, and "Cannot open file <path>. It holds ..." when it is larger
+  // than kMaxSettingsFileSize; never blocks on a FIFO or a device.
   explicit FileLineSource(const std::string& path);
   FileLineSource(const FileLineSource&) = delete;
   FileLineSource& operator=(const FileLineSource&) = delete;
@@ -31,7 +33,8 @@ class FileLineSource {
 
   // Reads the file from start to end once, handing its byte-order mark and
   // lines to `visitor` exactly as VisitFileBytes does for the same bytes.
-  // Throws FileError "Cannot open file <path>" when reading fails.
+  // Throws FileError "Cannot open file <path>" when reading fails or the
+  // file grows past kMaxSettingsFileSize.
   void Visit(LineVisitor& visitor);
 
   // How the file holds its text, told by its first bytes. A UTF-16 file is
@@ -45,6 +48,8 @@ class FileLineSource {
 
  private:
   void VisitUtf16(LineVisitor& visitor);
+  // Refuses a file of `size` bytes when it is too large to be settings.
+  void CheckSize(std::uint64_t size) const;
 
   std::string path_;
   files::OpenFile file_;

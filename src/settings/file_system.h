@@ -36,6 +36,14 @@ struct FileAccess {
   std::uint32_t mode = 0;
 };
 
+// Which file a path leads to: two paths with the same identity name the
+// same file (on POSIX its device and inode number).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct FileStatus {
   // Why the path could not be looked at (std::errc::no_such_file_or_directory
   // when nothing is there); the other fields count only when it is empty.
@@ -43,6 +51,9 @@ struct FileStatus {
   FileKind kind = FileKind::kOther;
   FileTime modified;
   FileAccess access;
+  std::uint64_t size = 0;
+  FileIdentity identity;
+  std::uint64_t links = 1;  // how many names the file has
 };
 
 // The status of what `path` leads to, links followed.
@@ -56,13 +67,16 @@ std::optional<std::string> LinkTarget(const std::string& path);
 // permission is set on it at all (which holds for the superuser too), or
 // this process may not write it.
 bool IsReadOnly(const std::string& path, const FileStatus& status);
+// True when the file system that holds `path` is mounted read-only.
+bool OnReadOnlyFileSystem(const std::string& path);
 
 // Gives `from` the name `to`, in place of any file of that name.
 std::error_code RenameFile(const std::string& from, const std::string& to);
 // Removes the file at `path`, if it can.
 void RemoveFile(const std::string& path);
 // Removes each entry of `folder` whose name `remove` accepts, if it can;
-// nothing when the folder cannot be read.
+// nothing when the folder cannot be read. A file that a running process made
+// with OpenFile::CreateNew and still holds is never removed.
 void RemoveFilesIn(const std::string& folder,
                    const std::function<bool(std::string_view)>& remove);
 // Writes what the system holds of the folder's entries to disk. Success
@@ -92,6 +106,8 @@ class OpenFile {
   std::error_code OpenToRead(const std::string& path);
   // Makes a new file at `path` for writing, with the usual permissions of a
   // new file; fails with std::errc::file_exists when something is there.
+  // Until this object goes (closing it is not enough), RemoveFilesIn in any
+  // process leaves the file alone.
   std::error_code CreateNew(const std::string& path);
 
   // Reads up to `size` bytes into `buffer`; `got` is 0 at the end.
@@ -113,6 +129,9 @@ class OpenFile {
  private:
   static constexpr std::intptr_t kNoHandle = -1;
   std::intptr_t handle_ = kNoHandle;
+  // What keeps RemoveFilesIn away from a file made by CreateNew, where the
+  // system needs a handle of its own for that.
+  std::intptr_t guard_ = kNoHandle;
 };
 
 }  // namespace qlm::files

@@ -390,7 +390,8 @@ TEST_F(SaveSettingsTest, FolderWhereTheFileShouldBeIsLeftAlone) {
   MakeFolder(File1() + "/inside");
   SettingsLocation location{File1(), false};
   EXPECT_EQ(SaveError(StartUpValues(), location),
-            "Unable to write to " + File1());
+            "Unable to write to " + File1() +
+                ". A folder of that name stands where the file should be");
   EXPECT_TRUE(fs::is_directory(PathOf(File1() + "/inside")));
 }
 
