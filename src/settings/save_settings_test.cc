@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <string>
 
+#include "settings/atomic_file.h"
 #include "settings/file_error.h"
+#include "settings/file_system.h"
 #include "settings/portable_test_support.h"
 #include "settings/settings_location.h"
 #include "settings/settings_reader.h"
@@ -412,6 +414,51 @@ TEST_F(SaveSettingsTest, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
   for (const std::string& path : not_ours) EXPECT_TRUE(Exists(path)) << path;
 }
 
+// A file far larger than any settings file (a sparse one: it takes no disk
+// space) is neither read nor saved, and the message names its size.
+TEST_F(SaveSettingsTest, FileOverTheSizeLimitIsNeitherReadNorSaved) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  fs::resize_file(PathOf(File1()), std::uintmax_t{65} << 20);
+  const std::string why =
+      ". It holds 65.0 MB, and the launcher reads and saves no settings "
+      "file over 64.0 MB (the game's own file holds a few hundred bytes)";
+  try {
+    ReadSettingsFile(File1());
+    ADD_FAILURE() << "read";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file " + File1() + why);
+  }
+  SettingsLocation location{File1(), false};
+  EXPECT_EQ(SaveError(StartUpValues(), location),
+            "Unable to write to " + File1() + why);
+  EXPECT_EQ(fs::file_size(PathOf(File1())), std::uintmax_t{65} << 20);
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+// The temporary file of a save still running (here held open by this
+// process) is no stale one: removing stale ones keeps it, until it is let go.
+TEST_F(SaveSettingsTest, TemporaryFileOfARunningSaveIsNotRemoved) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const std::string running = Folder1() + "/.QLM.ini.tmp-Run123";
+  {
+    files::OpenFile temporary;
+    ASSERT_FALSE(temporary.CreateNew(running));
+    ASSERT_FALSE(temporary.WriteAll("half a save"));
+    RemoveStaleTemporaryFiles(File1());
+    EXPECT_TRUE(Exists(running));
+#ifndef _WIN32
+    // Closed but not yet renamed: still the running save's.
+    ASSERT_FALSE(temporary.Close());
+    RemoveStaleTemporaryFiles(File1());
+    EXPECT_TRUE(Exists(running));
+#endif
+  }
+  RemoveStaleTemporaryFiles(File1());
+  EXPECT_FALSE(Exists(running));
+}
+
 #ifndef _WIN32
 
 TEST_F(SaveSettingsTest, UnreadableFileIsNotReplaced) {
@@ -434,6 +481,34 @@ TEST_F(SaveSettingsTest, UnreadableFileIsNotReplaced) {
   ASSERT_EQ(chmod(File1().c_str(), 0600), 0);
   EXPECT_EQ(ReadWholeFile(File1()), kOldText);
   EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+// A writable file in a folder that is not: the player is told that the
+// folder is the trouble and what to do.
+TEST_F(SaveSettingsTest, ReadOnlyFolderIsNamedWithWhatToDo) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chmod(this->root().c_str(), 0755), 0);
+    ASSERT_EQ(chown(File1().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(Folder1().c_str(), 0555), 0);
+  const std::string path = File1();
+  const std::string folder = Folder1();
+  const auto save_as_nobody = [&] {
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    ExitZeroIfSaveFailsWith(
+        path, "Cannot create file " + path +
+                  ": Permission denied. The folder " + folder +
+                  " is read-only, so the launcher cannot put the saved file "
+                  "in place, although the file itself may be written. Make "
+                  "the folder writable (or ask its owner to), or keep the "
+                  "settings file in a folder you may write");
+  };
+  EXPECT_EXIT(save_as_nobody(), ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(chmod(Folder1().c_str(), 0755), 0);
+  EXPECT_EQ(ReadWholeFile(File1()), kOldText);
 }
 
 TEST_F(SaveSettingsTest, FullDiskLeavesTheOldFileIntact) {
