@@ -5,9 +5,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "settings/file_system.h"
 
@@ -142,6 +145,8 @@ std::error_code FlushFolder(const std::string& folder) {
 
 std::uint64_t ProcessId() { return static_cast<std::uint64_t>(getpid()); }
 
+std::uint32_t ProcessUser() { return geteuid(); }
+
 void VisitEnvironment(const std::function<bool(std::string_view)>& visit) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     if (!visit(*entry)) return;
@@ -238,9 +243,11 @@ std::error_code OpenFile::WriteAll(std::string_view bytes) {
   return {};
 }
 
-// Owner and group are best effort (only root may give a file away); the
-// bits are set after them, since a change of owner clears the set-user-ID
-// bit.
+// Owner and group are best effort (only root may give a file away, and
+// only to a group its owner belongs to). A group that could not be kept
+// gets no rights: the file's permissions for the group were meant for
+// another one. The bits are set after the owner, since a change of owner
+// clears the set-user-ID bit.
 std::error_code OpenFile::SetAccess(const FileAccess& access) {
   const int fd = Descriptor(handle_);
   struct stat status;
@@ -249,8 +256,49 @@ std::error_code OpenFile::SetAccess(const FileAccess& access) {
     if (fchown(fd, access.owner, access.group) != 0) {
       (void)!fchown(fd, static_cast<uid_t>(-1), access.group);
     }
+    if (fstat(fd, &status) != 0) return LastError();
   }
-  if (fchmod(fd, access.mode & 07777) != 0) return LastError();
+  mode_t mode = access.mode & 07777;
+  if (status.st_gid != access.group) mode &= ~static_cast<mode_t>(S_IRWXG);
+  if (fchmod(fd, mode) != 0) return LastError();
+  return {};
+}
+
+std::error_code OpenFile::CopyAttributesFrom(const std::string& path) {
+  std::vector<char> names(1024);
+  ssize_t length;
+  while ((length = listxattr(path.c_str(), names.data(), names.size())) < 0 &&
+         errno == ERANGE) {
+    names.resize(names.size() * 2);
+  }
+  if (length < 0) {
+    // A file system without extended attributes has none to copy.
+    return errno == ENOTSUP ? std::error_code() : LastError();
+  }
+  std::vector<char> value(256);
+  for (std::string_view rest(names.data(), static_cast<std::size_t>(length));
+       !rest.empty();) {
+    const std::string name(rest.substr(0, rest.find('\0')));
+    rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+    if (name.empty()) continue;
+    ssize_t size;
+    while ((size = getxattr(path.c_str(), name.c_str(), value.data(),
+                            value.size())) < 0 &&
+           errno == ERANGE) {
+      value.resize(value.size() * 2);
+    }
+    const bool acl = name.starts_with("system.posix_acl_");
+    if (size < 0) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      if (acl) return LastError();
+      continue;
+    }
+    if (fsetxattr(Descriptor(handle_), name.c_str(), value.data(),
+                  static_cast<std::size_t>(size), 0) != 0 &&
+        acl) {
+      return LastError();
+    }
+  }
   return {};
 }
 

@@ -241,6 +241,8 @@ std::error_code FlushFolder(const std::string&) { return {}; }
 
 std::uint64_t ProcessId() { return GetCurrentProcessId(); }
 
+std::uint32_t ProcessUser() { return 0; }
+
 void VisitEnvironment(const std::function<bool(std::string_view)>& visit) {
   wchar_t* block = GetEnvironmentStringsW();
   if (block == nullptr) return;
@@ -359,6 +361,10 @@ std::error_code OpenFile::SetAccess(const FileAccess& access) {
   }
   return {};
 }
+
+// The replacement takes the old file's security and streams in
+// RenameFile (ReplaceFileW), not here.
+std::error_code OpenFile::CopyAttributesFrom(const std::string&) { return {}; }
 
 std::error_code OpenFile::Flush() {
   if (!FlushFileBuffers(HandleOf(handle_))) return LastError();

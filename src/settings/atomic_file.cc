@@ -200,8 +200,13 @@ bool ReplaceFileContent(const std::string& path,
 
   RemoveStaleTemporaryFiles(path);
   TemporaryFile temporary(folder, file_name, path);
-  // The old file's owner, group and permission bits are kept.
-  if (replacing) FailOn(temporary.file().SetAccess(old_status.access), path);
+  // The old file's owner, group and permission bits are kept, and then its
+  // extended attributes (access control lists among them, which set the
+  // group bits anew).
+  if (replacing) {
+    FailOn(temporary.file().SetAccess(old_status.access), path);
+    FailOn(temporary.file().CopyAttributesFrom(path), path);
+  }
   FileSink sink(temporary.file(), path);
   produce(sink);
   sink.Flush();

@@ -40,16 +40,18 @@ void RemoveStaleTemporaryFiles(const std::string& path);
 // sink, creating the file when it does not exist. The text goes to a new
 // temporary file in the same folder through a small buffer; that file is
 // flushed to disk and renamed over `path`, then the folder is flushed. The
-// old file's permission bits are kept, and its owner and group where the
-// process may set them; a new file gets the usual mode (0666 less the
-// umask). When anything fails, `produce` included, the temporary file is
-// removed and the old file is as it was. Temporary files that an interrupted
-// earlier replacement left in the folder are removed first. Right before the
-// rename, `still_current` (when given) is asked whether the file is still
-// the one the caller read; when it is not, the temporary file is removed,
-// the file is left as it is and the result is false. Throws FileError
-// naming the path and the cause; whatever `produce` or `still_current`
-// throws passes through.
+// old file's permission bits and extended attributes (access control lists
+// among them) are kept, and its owner and group where the process may set
+// them; permissions are never widened (a group that cannot be kept gets no
+// rights, an access control list that cannot be copied fails the save). A
+// new file gets the usual mode (0666 less the umask). When anything fails,
+// `produce` included, the temporary file is removed and the old file is as it
+// was. Temporary files that an interrupted earlier replacement left in the
+// folder are removed first. Right before the rename, `still_current` (when
+// given) is asked whether the file is still the one the caller read; when it is
+// not, the temporary file is removed, the file is left as it is and the result
+// is false. Throws FileError naming the path and the cause; whatever `produce`
+// or `still_current` throws passes through.
 bool ReplaceFileContent(const std::string& path,
                         const std::function<void(TextSink&)>& produce,
                         const std::function<bool()>& still_current = {});

@@ -85,6 +85,9 @@ std::error_code FlushFolder(const std::string& folder);
 
 // A number of this process that no other running process has.
 std::uint64_t ProcessId();
+// The user this process acts as, in the terms of FileAccess::owner (0 where
+// the system has no such number).
+std::uint32_t ProcessUser();
 
 // Calls `visit` with each variable of the environment, "NAME=value" (an
 // entry without '=' is passed as it is), until it returns false.
@@ -120,6 +123,11 @@ class OpenFile {
   // Gives the file `access`: owner and group where this process may, the
   // permissions always.
   std::error_code SetAccess(const FileAccess& access);
+  // Gives the file the extended attributes of the file at `path` (on Linux
+  // its access control lists among them), where the system keeps any. An
+  // attribute this process may not set is left out, except an access
+  // control list: leaving that out could let more users in, so it fails.
+  std::error_code CopyAttributesFrom(const std::string& path);
   // Writes what the system holds of the file to disk.
   std::error_code Flush();
   // Closes the file; the result counts, as it may tell of a write that

@@ -8,15 +8,18 @@
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "settings/atomic_file.h"
@@ -481,6 +484,61 @@ TEST_F(SaveSettingsTest, UnreadableFileIsNotReplaced) {
   ASSERT_EQ(chmod(File1().c_str(), 0600), 0);
   EXPECT_EQ(ReadWholeFile(File1()), kOldText);
   EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+// The value of the extended attribute `name` of `path`; "" when it has none.
+std::string Attribute(const std::string& path, const char* name) {
+  char value[512];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof(value));
+  return size < 0 ? std::string() : std::string(value, size);
+}
+
+// An access control list as Linux stores it: a version, then entries of a
+// tag, permissions and an id.
+std::string AclValue(std::initializer_list<std::array<std::uint32_t, 3>> rows) {
+  std::string value;
+  const auto put = [&value](std::uint32_t number, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      value += static_cast<char>(number >> (8 * i));
+  };
+  put(2, 4);
+  for (const auto& row : rows) {
+    put(row[0], 2);
+    put(row[1], 2);
+    put(row[2], 4);
+  }
+  return value;
+}
+
+// Extended attributes and the access control list stay with the file, and
+// the list's mask does not turn into write access for the group.
+TEST_F(SaveSettingsTest, ExtendedAttributesAndAccessControlListAreKept) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+  // user::rw- user:12345:rw- group::r-- mask::rw- other::---
+  const std::string acl = AclValue({{0x01, 6, kAnyone},
+                                    {0x02, 6, 12345},
+                                    {0x04, 4, kAnyone},
+                                    {0x10, 6, kAnyone},
+                                    {0x20, 0, kAnyone}});
+  if (setxattr(File1().c_str(), "system.posix_acl_access", acl.data(),
+               acl.size(), 0) != 0 ||
+      setxattr(File1().c_str(), "user.origin", "game", 4, 0) != 0) {
+    GTEST_SKIP() << "no access control lists or user attributes here";
+  }
+  struct stat before;
+  ASSERT_EQ(stat(File1().c_str(), &before), 0);
+
+  SettingsLocation location{File1(), false};
+  SaveSettings(StartUpValues(), location);
+
+  EXPECT_EQ(ReadWholeFile(File1()), ApplySave(kOldText, StartUpValues()));
+  EXPECT_EQ(Attribute(File1(), "system.posix_acl_access"), acl);
+  EXPECT_EQ(Attribute(File1(), "user.origin"), "game");
+  struct stat after;
+  ASSERT_EQ(stat(File1().c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
 }
 
 // A writable file in a folder that is not: the player is told that the
