@@ -147,6 +147,31 @@ class FileSink : public TextSink {
   std::string buffer_;
 };
 
+// A link in a folder that every user may write and only an entry's owner
+// may remove from (a sticky, world-writable one such as /tmp) may have been
+// planted by another user to make the player's save write a file of the
+// player's choosing. It is followed only when the player or the folder's
+// owner owns it, as the kernel's protected-symlinks setting has it.
+void CheckLinkMayBeFollowed(const std::string& link, const std::string& path) {
+  constexpr std::uint32_t kSticky = 01000;
+  constexpr std::uint32_t kOthersWrite = 0002;
+  const files::FileStatus folder = files::StatusOf(FolderOf(link));
+  if (folder.error || (folder.access.mode & kSticky) == 0 ||
+      (folder.access.mode & kOthersWrite) == 0) {
+    return;
+  }
+  const files::FileStatus status = files::LinkStatusOf(link);
+  if (status.error) return;
+  const std::uint32_t owner = status.access.owner;
+  if (owner == files::ProcessUser() || owner == folder.access.owner) return;
+  throw FileError("Unable to write to " + path + ". " + link +
+                  " is a link that another user put in the shared folder " +
+                  FolderOf(link) +
+                  ", and a link there is followed only when it belongs to "
+                  "you or to the folder's owner. Remove the link, or keep "
+                  "the settings file elsewhere");
+}
+
 }  // namespace
 
 void RemoveStaleTemporaryFiles(const std::string& path) {
@@ -163,6 +188,7 @@ std::string FollowLinks(const std::string& path) {
     // No link, or one gone meanwhile: the path itself is written.
     std::optional<std::string> target = files::LinkTarget(current);
     if (!target) return current;
+    CheckLinkMayBeFollowed(current, path);
     if (!IsAbsolutePath(*target))
       *target = JoinPath(FolderOf(current), *target);
     current = std::move(*target);

@@ -541,6 +541,39 @@ TEST_F(SaveSettingsTest, ExtendedAttributesAndAccessControlListAreKept) {
   EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
 }
 
+// In a sticky folder that everyone may write (such as /tmp), a link that
+// another user put there is not followed: it could point a save at any file
+// of the player's. One of the player's own is.
+TEST_F(SaveSettingsTest, LinkAnotherUserPlantedInASharedFolderIsRefused) {
+  const std::string shared = root() + "/shared";
+  MakeFolder(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string victim = root() + "/bashrc";
+  const std::string victim_text = "alias ls='ls -F'\n";
+  WriteWholeFile(victim, victim_text);
+  const std::string link = shared + "/QLM.ini";
+  fs::create_symlink(PathOf(victim), PathOf(link));
+
+  // The player's own link is followed.
+  SettingsLocation location{link, false};
+  SaveSettings(StartUpValues(), location);
+  EXPECT_EQ(ReadWholeFile(victim), ApplySave(victim_text, StartUpValues()));
+
+  // Another user's is not, and nothing is written.
+  WriteWholeFile(victim, victim_text);
+  if (lchown(link.c_str(), 12345, 12345) != 0) {
+    GTEST_SKIP() << "only root can give a link to another user";
+  }
+  EXPECT_EQ(SaveError(StartUpValues(), location),
+            "Unable to write to " + link + ". " + link +
+                " is a link that another user put in the shared folder " +
+                shared +
+                ", and a link there is followed only when it belongs to you "
+                "or to the folder's owner. Remove the link, or keep the "
+                "settings file elsewhere");
+  EXPECT_EQ(ReadWholeFile(victim), victim_text);
+}
+
 // A writable file in a folder that is not: the player is told that the
 // folder is the trouble and what to do.
 TEST_F(SaveSettingsTest, ReadOnlyFolderIsNamedWithWhatToDo) {
