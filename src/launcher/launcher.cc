@@ -104,7 +104,11 @@ void Launcher::Start() {
   location_ = ChooseSettingsLocation(options_.settings_file);
   // What a save that was killed left beside the file goes; a save that
   // another launcher is running keeps its temporary file.
-  if (!location_.path.empty()) RemoveStaleTemporaryFiles(location_.path);
+  // A save cut short while it wrote the file in place is finished.
+  if (!location_.path.empty()) {
+    RemoveStaleTemporaryFiles(location_.path);
+    Guard([this] { FinishInterruptedSave(location_.path); });
+  }
   if (location_.missing) {
     view_.Beep();
     view_.ShowMessageUntilClosed(kWindowCaption, kMissingFileWarning);

@@ -177,6 +177,33 @@ std::error_code OpenFile::OpenToRead(const std::string& path) {
   return {};
 }
 
+std::error_code OpenFile::OpenToWrite(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LastError();
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const std::error_code error =
+        S_ISREG(status.st_mode) ? LastError() : ErrorOf(EINVAL);
+    close(fd);
+    return error;
+  }
+  handle_ = fd;
+  return {};
+}
+
+std::error_code OpenFile::Truncate(std::uint64_t size) {
+  int result;
+  do {
+    result = ftruncate(Descriptor(handle_), static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return LastError();
+  return {};
+}
+
+bool OpenFile::TryLock() {
+  return flock(Descriptor(handle_), LOCK_EX | LOCK_NB) == 0;
+}
+
 // The lock that keeps RemoveFilesIn away is taken through a descriptor of
 // its own, so that it outlasts Close until the file has been renamed. A
 // remover that locked the new file before us removed it: we then find it

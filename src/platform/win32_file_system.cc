@@ -280,6 +280,34 @@ std::error_code OpenFile::OpenToRead(const std::string& path) {
   return {};
 }
 
+std::error_code OpenFile::OpenToWrite(const std::string& path) {
+  const HANDLE handle =
+      CreateFileW(Widen(path).c_str(), GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return {EINVAL, std::generic_category()};
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  return {};
+}
+
+std::error_code OpenFile::Truncate(std::uint64_t size) {
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(HandleOf(handle_), end, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(HandleOf(handle_))) {
+    return LastError();
+  }
+  return {};
+}
+
+// A file a save is writing is open without sharing, so nobody else gets to
+// open it at all: there is no lock to take besides.
+bool OpenFile::TryLock() { return true; }
+
 std::error_code OpenFile::CreateNew(const std::string& path) {
   const HANDLE handle =
       CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,

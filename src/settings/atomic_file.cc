@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -174,6 +175,60 @@ void CheckLinkMayBeFollowed(const std::string& link, const std::string& path) {
 
 }  // namespace
 
+std::string InPlaceCopyPath(const std::string& path) {
+  return JoinPath(FolderOf(path), "." + BaseNameOf(path) + ".in-place");
+}
+
+namespace {
+
+// Writes the bytes of the file at `from` over the file at `to` in place,
+// and flushes them to disk.
+void CopyInPlace(const std::string& from, const std::string& to) {
+  files::OpenFile source;
+  FailOn(source.OpenToRead(from), to);
+  files::OpenFile target;
+  FailOn(target.OpenToWrite(to), to);
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::uint64_t total = 0;
+  for (;;) {
+    std::size_t got = 0;
+    FailOn(source.Read(piece.get(), kPiece, got), to);
+    if (got == 0) break;
+    FailOn(target.WriteAll(std::string_view(piece.get(), got)), to);
+    total += got;
+  }
+  FailOn(target.Truncate(total), to);
+  FailOn(target.Flush(), to);
+  FailOn(target.Close(), to);
+}
+
+// Puts the text saved in `copy` into the file at `path` in place, then
+// removes the copy. When that fails the copy stays, for the next try.
+void FinishInPlace(const std::string& copy, const std::string& path) {
+  try {
+    CopyInPlace(copy, path);
+  } catch (const FileError& error) {
+    throw FileError(std::string(error.what()) +
+                    ". The saved settings are kept in " + copy +
+                    ", and the launcher writes them into the file when it "
+                    "next starts or saves");
+  }
+  files::RemoveFile(copy);
+  FailOn(files::FlushFolder(FolderOf(path)), path);
+}
+
+}  // namespace
+
+void FinishInterruptedSave(const std::string& path) {
+  const std::string copy = InPlaceCopyPath(path);
+  files::OpenFile held;
+  if (held.OpenToRead(copy)) return;
+  // A save that is running holds the copy's lock until it is done with it.
+  if (!held.TryLock()) return;
+  FinishInPlace(copy, path);
+}
+
 void RemoveStaleTemporaryFiles(const std::string& path) {
   const std::string file_name = BaseNameOf(path);
   // A folder that cannot be read is left: creating the new file reports it.
@@ -224,6 +279,10 @@ bool ReplaceFileContent(const std::string& path,
                     std::string(NotAFileSentence(old_status.kind)));
   }
 
+  // A file with other names (hard links) keeps them only when it is written
+  // in place.
+  const bool in_place = replacing && files::StatusOf(path).links > 1;
+
   RemoveStaleTemporaryFiles(path);
   TemporaryFile temporary(folder, file_name, path);
   // The old file's owner, group and permission bits are kept, and then its
@@ -241,6 +300,17 @@ bool ReplaceFileContent(const std::string& path,
   // As close to the rename as the system allows: a program that changes the
   // file between this look and the rename loses that change.
   if (still_current && !still_current()) return false;
+  if (in_place) {
+    // The complete new text is on the disk under a name of its own before
+    // the file is touched, so that a save cut short in the middle of the
+    // file is finished from it (FinishInterruptedSave).
+    const std::string copy = InPlaceCopyPath(path);
+    FailOn(files::RenameFile(temporary.path(), copy), path);
+    temporary.MarkRenamed();
+    FailOn(files::FlushFolder(folder), path);
+    FinishInPlace(copy, path);
+    return true;
+  }
   FailOn(files::RenameFile(temporary.path(), path), path);
   temporary.MarkRenamed();
   FailOn(files::FlushFolder(folder), path);

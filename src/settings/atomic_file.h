@@ -36,6 +36,17 @@ bool IsTemporaryFileName(std::string_view name, std::string_view file_name);
 // still writing stays.
 void RemoveStaleTemporaryFiles(const std::string& path);
 
+// The name, beside the file at `path`, of the complete new text of a save
+// that writes the file in place.
+std::string InPlaceCopyPath(const std::string& path);
+
+// Finishes a save of the file at `path` that was writing it in place when it
+// was cut short (the process killed, the power lost): the new text, kept
+// beside the file (InPlaceCopyPath), is written into it and removed. Does
+// nothing when there is no such text, or when a running save holds it.
+// Throws FileError when the file cannot be written.
+void FinishInterruptedSave(const std::string& path);
+
 // Gives the file at `path` (no link) the text that `produce` sends to its
 // sink, creating the file when it does not exist. The text goes to a new
 // temporary file in the same folder through a small buffer; that file is

@@ -107,6 +107,9 @@ class OpenFile {
   // ever waiting on a FIFO or a device; fails for anything but a regular
   // file. Reads start at the beginning.
   std::error_code OpenToRead(const std::string& path);
+  // Opens the regular file at `path` (links followed) for writing in place,
+  // from its start, without emptying it.
+  std::error_code OpenToWrite(const std::string& path);
   // Makes a new file at `path` for writing, with the usual permissions of a
   // new file; fails with std::errc::file_exists when something is there.
   // Until this object goes (closing it is not enough), RemoveFilesIn in any
@@ -120,6 +123,12 @@ class OpenFile {
                          std::size_t& got);
   // Writes all of `bytes`.
   std::error_code WriteAll(std::string_view bytes);
+  // Cuts the file to `size` bytes.
+  std::error_code Truncate(std::uint64_t size);
+  // Takes this process's exclusive lock on the file, the one CreateNew
+  // takes, without waiting: false when another holds it. Always true where
+  // the system keeps no such lock.
+  bool TryLock();
   // Gives the file `access`: owner and group where this process may, the
   // permissions always.
   std::error_code SetAccess(const FileAccess& access);

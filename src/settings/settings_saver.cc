@@ -145,6 +145,7 @@ void CheckWritable(const std::string& path) {
 SettingsValues SaveTo(const std::string& settings_path, const Decide& decide) {
   // A link to the settings file stays a link: its target is written.
   const std::string path = FollowLinks(settings_path);
+  FinishInterruptedSave(path);
   for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
     CheckWritable(path);
     const FileSnapshot snapshot = ReadStableSnapshot(path);
