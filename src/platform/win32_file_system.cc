@@ -207,10 +207,22 @@ bool OnReadOnlyFileSystem(const std::string& path) {
          (flags & FILE_READ_ONLY_VOLUME) != 0;
 }
 
+// Over an existing file the replacement goes through ReplaceFileW, which
+// hands the replaced file's security, attributes and streams on to it. Into
+// a free name, and where ReplaceFileW fails (a file system that cannot, or
+// a failure that took the old file away already: without a backup name it
+// may), a write-through move puts the new file in place; it returns once
+// the new name is on the disk, which is what flushing the folder gives on
+// POSIX. When the move fails too the old file stands, and its error is told.
 std::error_code RenameFile(const std::string& from, const std::string& to) {
-  // Write-through: the call returns once the new name is on the disk, which
-  // is what flushing the folder gives on POSIX.
-  if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+  const std::wstring wide_from = Widen(from);
+  const std::wstring wide_to = Widen(to);
+  if (GetFileAttributesW(wide_to.c_str()) != INVALID_FILE_ATTRIBUTES &&
+      ReplaceFileW(wide_to.c_str(), wide_from.c_str(), nullptr,
+                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    return {};
+  }
+  if (!MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
   }

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "settings/file_error.h"
-#include "settings/file_snapshot.h"
 
 namespace qlm {
 namespace {
@@ -70,8 +69,10 @@ void FileLineSource::VisitUtf16(LineVisitor& visitor) {
     }
     if (got == 0) break;
     bytes.append(piece, got);
+    hash_.Add(std::string_view(piece, got));
     CheckSize(bytes.size());
   }
+  bytes_read_ = bytes.size();
   NoteFileSize(path_, bytes.size());
   stray_byte_ = VisitFileBytes(bytes, visitor);
 }
@@ -99,6 +100,7 @@ void FileLineSource::Visit(LineVisitor& visitor) {
       throw FileError("Cannot open file " + path_);
     }
     at_end = got == 0;
+    hash_.Add(std::string_view(buffer.get() + filled, got));
     filled += got;
     total += got;
     // A file that grew past the limit since it was opened.
@@ -123,6 +125,7 @@ void FileLineSource::Visit(LineVisitor& visitor) {
     std::memmove(buffer.get(), buffer.get() + complete, filled - complete);
     filled -= complete;
   }
+  bytes_read_ = total;
   NoteFileSize(path_, total);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/file_snapshot.h"
 #include "settings/file_system.h"
 #include "settings/ini_text.h"
 #include "settings/text_encoding.h"
@@ -42,6 +43,9 @@ class FileLineSource {
   TextEncoding encoding() const { return encoding_; }
   // The odd last byte of a UTF-16 file, once Visit has read it (Utf16File).
   const std::string& stray_byte() const { return stray_byte_; }
+  // The ContentHash and the number of the bytes Visit read.
+  std::uint64_t content_hash() const { return hash_.value(); }
+  std::uint64_t bytes_read() const { return bytes_read_; }
 
   // The size of the pieces read.
   static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
@@ -55,6 +59,8 @@ class FileLineSource {
   files::OpenFile file_;
   TextEncoding encoding_ = TextEncoding::kBytes;
   std::string stray_byte_;
+  ContentHash hash_;
+  std::uint64_t bytes_read_ = 0;
 };
 
 }  // namespace qlm

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,24 +68,26 @@ std::optional<FileSnapshot> ReadOnce(const std::string& path) {
     if (error == std::errc::no_such_file_or_directory) return std::nullopt;
     CannotOpen(path);
   }
-  snapshot.bytes.reserve(static_cast<std::size_t>(snapshot.status.size));
   const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  ContentHash hash;
+  std::uint64_t size = 0;
   for (;;) {
     std::size_t got = 0;
     if (file.Read(piece.get(), kPieceSize, got)) CannotOpen(path);
     if (got == 0) break;
-    snapshot.bytes.append(piece.get(), got);
-    if (snapshot.bytes.size() > kMaxSettingsFileSize) {
-      TooLarge(path, std::max<std::uint64_t>(snapshot.bytes.size(),
-                                             files::StatusOf(path).size));
+    hash.Add(std::string_view(piece.get(), got));
+    size += got;
+    if (size > kMaxSettingsFileSize) {
+      TooLarge(path, std::max(size, files::StatusOf(path).size));
     }
   }
   const files::FileStatus after = files::StatusOf(path);
   if (after.error || !SameStatus(snapshot.status, after) ||
-      snapshot.bytes.size() != after.size) {
+      size != after.size) {
     return std::nullopt;
   }
   snapshot.exists = true;
+  snapshot.hash = hash.value();
   return snapshot;
 }
 
@@ -134,18 +135,17 @@ bool StillAsRead(const std::string& path, const FileSnapshot& snapshot) {
     CannotOpen(path);
   }
   const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
-  std::size_t offset = 0;
+  ContentHash hash;
+  std::uint64_t size = 0;
   for (;;) {
     std::size_t got = 0;
     if (file.Read(piece.get(), kPieceSize, got)) CannotOpen(path);
     if (got == 0) break;
-    if (got > snapshot.bytes.size() - offset ||
-        std::memcmp(piece.get(), snapshot.bytes.data() + offset, got) != 0) {
-      return false;
-    }
-    offset += got;
+    size += got;
+    if (size > snapshot.status.size) return false;
+    hash.Add(std::string_view(piece.get(), got));
   }
-  return offset == snapshot.bytes.size() &&
+  return size == snapshot.status.size && hash.value() == snapshot.hash &&
          SameStatus(files::StatusOf(path), snapshot.status);
 }
 
@@ -161,15 +161,15 @@ FileSnapshot ReadStableSnapshot(const std::string& path) {
     // writes it in pieces: an empty file, or one shorter than a read a
     // moment ago, must stay so for a while before it counts. Only the
     // pauses differ, so that every save makes the same calls.
-    const bool doubtful =
-        read->exists && (read->bytes.empty() || read->bytes.size() < largest);
-    largest = std::max<std::uint64_t>(largest, read->bytes.size());
+    const std::uint64_t size = read->status.size;
+    const bool doubtful = read->exists && (size == 0 || size < largest);
+    largest = std::max(largest, size);
     const auto pause = doubtful ? kSettlePause : kBriefPause;
     std::this_thread::sleep_for(pause);
     if (!StillAsRead(path, *read)) continue;
     std::this_thread::sleep_for(pause);
     if (!StillAsRead(path, *read)) continue;
-    if (read->exists) NoteFileSize(path, read->bytes.size());
+    if (read->exists) NoteFileSize(path, size);
     return std::move(*read);
   }
   throw FileError("Unable to write to " + path +

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "settings/file_system.h"
 
@@ -23,10 +24,28 @@ std::string SizeText(std::uint64_t bytes);
 // The sentence that tells why a file of `bytes` is refused.
 std::string TooLargeSentence(std::uint64_t bytes);
 
+// A 64-bit fingerprint of bytes (FNV-1a), the same however they are cut
+// into pieces: two reads of a file that give the same fingerprint read the
+// same bytes, unless a change was made to fool it.
+class ContentHash {
+ public:
+  void Add(std::string_view bytes) {
+    for (const char byte : bytes) {
+      value_ = (value_ ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+    }
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 0xcbf29ce484222325u;
+};
+
+// A settings file as it was read at one moment, without its bytes: a save
+// reads it again in pieces and checks each read against this.
 struct FileSnapshot {
   bool exists = false;
-  std::string bytes;
-  files::FileStatus status;  // the file's status while `bytes` were read
+  files::FileStatus status;  // the file's status while it was read
+  std::uint64_t hash = 0;    // ContentHash of its bytes
 };
 
 // Records that the file at `path` was `size` bytes long when this process
@@ -35,7 +54,8 @@ struct FileSnapshot {
 // write it shorter.
 void NoteFileSize(const std::string& path, std::uint64_t size);
 
-// Reads the regular file at `path` (no link) whole. The file must read the
+// Reads the regular file at `path` (no link) whole, in pieces. The file must
+// read the
 // same, with the same status, twice in a row; a file that is empty, or
 // shorter than this process last saw it (NoteFileSize, or an earlier read
 // of this call), is given longer to settle, since a program that rewrites a
@@ -46,8 +66,8 @@ void NoteFileSize(const std::string& path, std::uint64_t size);
 FileSnapshot ReadStableSnapshot(const std::string& path);
 
 // Whether `path` still leads to the file of `snapshot` (or still to none),
-// with the same size, time and bytes. Throws FileError "Cannot open file
-// <path>" when it cannot be read.
+// with the same size, time and bytes (by their ContentHash). Throws FileError
+// "Cannot open file <path>" when it cannot be read.
 bool StillAsRead(const std::string& path, const FileSnapshot& snapshot);
 
 }  // namespace qlm

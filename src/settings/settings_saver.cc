@@ -140,8 +140,21 @@ void CheckWritable(const std::string& path) {
   }
 }
 
+// Thrown when a read of the file while saving gave other bytes than the
+// snapshot the save is built on.
+struct ChangedMeanwhile {};
+
+// Whether `source`, read to its end, read the bytes of `snapshot`.
+bool ReadAsSnapshot(const FileLineSource& source,
+                    const FileSnapshot& snapshot) {
+  return source.bytes_read() == snapshot.status.size &&
+         source.content_hash() == snapshot.hash;
+}
+
 // Reads the file at `settings_path`, asks `decide` what to write and writes
 // it, keeping every line of the text read that the launcher does not own.
+// The file is read in pieces, never held whole: every read of it is checked
+// against the snapshot, and a save that finds other bytes starts over.
 SettingsValues SaveTo(const std::string& settings_path, const Decide& decide) {
   // A link to the settings file stays a link: its target is written.
   const std::string path = FollowLinks(settings_path);
@@ -149,20 +162,42 @@ SettingsValues SaveTo(const std::string& settings_path, const Decide& decide) {
   for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
     CheckWritable(path);
     const FileSnapshot snapshot = ReadStableSnapshot(path);
-    SettingsValues values = decide(ParseSettings(snapshot.bytes));
+    StoredSettings stored;
+    if (snapshot.exists) {
+      FileLineSource source(path);
+      stored = ReadSettingsFrom(source);
+      if (!ReadAsSnapshot(source, snapshot)) continue;
+    }
+    SettingsValues values = decide(stored);
     const std::vector<IniSectionWrites> writes = SaveWrites(values);
-    const bool replaced = ReplaceFileContent(
-        path,
-        [&](TextSink& sink) {
-          WriteSaved(
-              writes, DetectEncoding(snapshot.bytes), path,
-              [&](LineVisitor& editor) {
-                return VisitFileBytes(snapshot.bytes, editor);
-              },
-              sink);
-        },
-        [&] { return StillAsRead(path, snapshot); });
-    if (replaced) return values;
+    try {
+      const bool replaced = ReplaceFileContent(
+          path,
+          [&](TextSink& sink) {
+            std::optional<FileLineSource> old_file;
+            if (snapshot.exists) old_file.emplace(path);
+            const TextEncoding encoding =
+                old_file ? old_file->encoding() : TextEncoding::kBytes;
+            WriteSaved(
+                writes, encoding, path,
+                [&](LineVisitor& editor) {
+                  if (!old_file) return std::string();
+                  old_file->Visit(editor);
+                  if (!ReadAsSnapshot(*old_file, snapshot)) {
+                    throw ChangedMeanwhile{};
+                  }
+                  std::string stray_byte = old_file->stray_byte();
+                  // Closed once read, before the new file takes its name:
+                  // Windows renames no file over one that is open.
+                  old_file.reset();
+                  return stray_byte;
+                },
+                sink);
+          },
+          [&] { return StillAsRead(path, snapshot); });
+      if (replaced) return values;
+    } catch (const ChangedMeanwhile&) {
+    }
   }
   throw FileError("Unable to write to " + path +
                   ". Another program kept changing the file while the "
