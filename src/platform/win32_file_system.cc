@@ -214,17 +214,31 @@ bool OnReadOnlyFileSystem(const std::string& path) {
 // may), a write-through move puts the new file in place; it returns once
 // the new name is on the disk, which is what flushing the folder gives on
 // POSIX. When the move fails too the old file stands, and its error is told.
+// The attributes a replacement takes over from the file it replaces (Wine's
+// ReplaceFileW and a bare move hand none on).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 std::error_code RenameFile(const std::string& from, const std::string& to) {
   const std::wstring wide_from = Widen(from);
   const std::wstring wide_to = Widen(to);
-  if (GetFileAttributesW(wide_to.c_str()) != INVALID_FILE_ATTRIBUTES &&
-      ReplaceFileW(wide_to.c_str(), wide_from.c_str(), nullptr,
-                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-    return {};
-  }
-  if (!MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+  const DWORD old_attributes = GetFileAttributesW(wide_to.c_str());
+  const bool replacing = old_attributes != INVALID_FILE_ATTRIBUTES;
+  if (!(replacing &&
+        ReplaceFileW(wide_to.c_str(), wide_from.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) &&
+      !MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
+  }
+  if (replacing) {
+    const DWORD attributes = GetFileAttributesW(wide_to.c_str());
+    const DWORD wanted = old_attributes & kKeptAttributes;
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & wanted) != wanted) {
+      SetFileAttributesW(wide_to.c_str(), attributes | wanted);
+    }
   }
   return {};
 }
