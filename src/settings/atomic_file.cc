@@ -281,16 +281,21 @@ bool ReplaceFileContent(const std::string& path,
 
   // A file with other names (hard links) keeps them only when it is written
   // in place.
-  const bool in_place = replacing && files::StatusOf(path).links > 1;
+  bool in_place = replacing && files::StatusOf(path).links > 1;
 
   RemoveStaleTemporaryFiles(path);
   TemporaryFile temporary(folder, file_name, path);
   // The old file's owner, group and permission bits are kept, and then its
   // extended attributes (access control lists among them, which set the
-  // group bits anew).
+  // group bits anew). An owner or a group this process may not give a new
+  // file (another user's file in the player's folder) is kept by writing
+  // the file in place instead.
   if (replacing) {
     FailOn(temporary.file().SetAccess(old_status.access), path);
-    FailOn(temporary.file().CopyAttributesFrom(path), path);
+    const files::FileStatus made = files::StatusOf(temporary.path());
+    in_place |= !made.error && (made.access.owner != old_status.access.owner ||
+                                made.access.group != old_status.access.group);
+    if (!in_place) FailOn(temporary.file().CopyAttributesFrom(path), path);
   }
   FileSink sink(temporary.file(), path);
   produce(sink);

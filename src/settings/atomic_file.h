@@ -52,17 +52,25 @@ void FinishInterruptedSave(const std::string& path);
 // temporary file in the same folder through a small buffer; that file is
 // flushed to disk and renamed over `path`, then the folder is flushed. The
 // old file's permission bits and extended attributes (access control lists
-// among them) are kept, and its owner and group where the process may set
-// them; permissions are never widened (a group that cannot be kept gets no
-// rights, an access control list that cannot be copied fails the save). A
+// among them) are kept, and its owner and group; permissions are never
+// widened (an access control list that cannot be copied fails the save). A
 // new file gets the usual mode (0666 less the umask). When anything fails,
-// `produce` included, the temporary file is removed and the old file is as it
-// was. Temporary files that an interrupted earlier replacement left in the
-// folder are removed first. Right before the rename, `still_current` (when
-// given) is asked whether the file is still the one the caller read; when it is
-// not, the temporary file is removed, the file is left as it is and the result
-// is false. Throws FileError naming the path and the cause; whatever `produce`
-// or `still_current` throws passes through.
+// `produce` included, the temporary file is removed and the old file is as
+// it was. Temporary files that an interrupted earlier replacement left in
+// the folder are removed first. Right before the rename, `still_current`
+// (when given) is asked whether the file is still the one the caller read;
+// when it is not, the temporary file is removed, the file is left as it is
+// and the result is false.
+//
+// A file with more than one name (hard links), and one whose owner or group
+// this process may not give a new file, is not replaced but written in
+// place, so that every name keeps leading to it and it keeps its owner and
+// group: the new text is first kept whole beside it (InPlaceCopyPath) and
+// flushed, then copied into the file, which is flushed, and then removed; a
+// save cut short meanwhile is finished by FinishInterruptedSave.
+//
+// Throws FileError naming the path and the cause; whatever `produce` or
+// `still_current` throws passes through.
 bool ReplaceFileContent(const std::string& path,
                         const std::function<void(TextSink&)>& produce,
                         const std::function<bool()>& still_current = {});

@@ -574,6 +574,36 @@ TEST_F(SaveSettingsTest, LinkAnotherUserPlantedInASharedFolderIsRefused) {
   EXPECT_EQ(ReadWholeFile(victim), victim_text);
 }
 
+// Another user's file that the player may write, in the player's folder: a
+// new file could not be given back to its owner, so the file is written in
+// place and keeps its owner and group.
+TEST_F(SaveSettingsTest, AnotherUsersFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make another's file";
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  ASSERT_EQ(chmod(root().c_str(), 0755), 0);
+  ASSERT_EQ(chown(Folder1().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(File1().c_str(), 12345, 12345), 0);
+  ASSERT_EQ(chmod(File1().c_str(), 0666), 0);
+  const std::uint64_t identity = FileIdentity(File1());
+  const std::string path = File1();
+  const auto save_as_nobody = [&] {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    SettingsLocation location{path, false};
+    _exit(SaveError(StartUpValues(), location).empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(save_as_nobody(), ::testing::ExitedWithCode(0), "");
+  struct stat status;
+  ASSERT_EQ(stat(File1().c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 12345u);
+  EXPECT_EQ(status.st_gid, 12345u);
+  EXPECT_EQ(status.st_mode & 07777, 0666u);
+  EXPECT_EQ(FileIdentity(File1()), identity);
+  EXPECT_EQ(ReadWholeFile(File1()), ApplySave(kOldText, StartUpValues()));
+  EXPECT_FALSE(Exists(InPlaceCopyPath(File1())));
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
 // A writable file in a folder that is not: the player is told that the
 // folder is the trouble and what to do.
 TEST_F(SaveSettingsTest, ReadOnlyFolderIsNamedWithWhatToDo) {
