@@ -102,12 +102,16 @@ void Launcher::WriteControls(const WindowValues& values) {
 
 void Launcher::Start() {
   location_ = ChooseSettingsLocation(options_.settings_file);
-  // What a save that was killed left beside the file goes; a save that
-  // another launcher is running keeps its temporary file.
-  // A save cut short while it wrote the file in place is finished.
+  // A save that was killed left its temporary file beside the file (beside
+  // a link's target), which goes, and one cut short while it wrote the file
+  // in place left the new text, from which it is finished. A save that
+  // another launcher is running keeps its own.
   if (!location_.path.empty()) {
-    RemoveStaleTemporaryFiles(location_.path);
-    Guard([this] { FinishInterruptedSave(location_.path); });
+    Guard([this] {
+      const std::string file = FollowLinks(location_.path);
+      RemoveStaleTemporaryFiles(file);
+      FinishInterruptedSave(file);
+    });
   }
   if (location_.missing) {
     view_.Beep();
