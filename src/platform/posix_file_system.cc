@@ -89,6 +89,10 @@ bool OnReadOnlyFileSystem(const std::string& path) {
   return statvfs(path.c_str(), &status) == 0 && (status.f_flag & ST_RDONLY);
 }
 
+bool ReplacementChangesAccess(const std::string&, const std::string&) {
+  return false;
+}
+
 std::error_code RenameFile(const std::string& from, const std::string& to) {
   if (rename(from.c_str(), to.c_str()) != 0) return LastError();
   return {};

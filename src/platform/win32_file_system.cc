@@ -7,10 +7,13 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/win32_wide_text.h"
 #include "settings/file_system.h"
@@ -214,6 +217,49 @@ bool OnReadOnlyFileSystem(const std::string& path) {
 // may), a write-through move puts the new file in place; it returns once
 // the new name is on the disk, which is what flushing the folder gives on
 // POSIX. When the move fails too the old file stands, and its error is told.
+namespace {
+
+bool RunsUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr &&
+         GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The access list of the file at `path`, as text; "" when it cannot be had.
+std::wstring AccessListOf(const std::string& path) {
+  const std::wstring wide = Widen(path);
+  DWORD needed = 0;
+  GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0,
+                   &needed);
+  if (needed == 0) return L"";
+  std::vector<unsigned char> descriptor(needed);
+  wchar_t* text = nullptr;
+  if (!GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION,
+                        descriptor.data(), needed, &needed) ||
+      !ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+          nullptr)) {
+    return L"";
+  }
+  std::wstring list(text);
+  LocalFree(text);
+  return list;
+}
+
+}  // namespace
+
+// Windows' ReplaceFileW hands the replaced file's access list on. Wine's
+// keeps the new file's Unix permissions (a 600 or 640 file would become
+// 644); there the access list is made from those permissions, so a list
+// that differs from the old file's tells that the file must be written in
+// place to keep them.
+bool ReplacementChangesAccess(const std::string& path,
+                              const std::string& new_file) {
+  if (!RunsUnderWine()) return false;
+  const std::wstring old_list = AccessListOf(path);
+  return !old_list.empty() && old_list != AccessListOf(new_file);
+}
+
 // The attributes a replacement takes over from the file it replaces (Wine's
 // ReplaceFileW and a bare move hand none on).
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN |

@@ -296,6 +296,8 @@ bool ReplaceFileContent(const std::string& path,
     in_place |= !made.error && (made.access.owner != old_status.access.owner ||
                                 made.access.group != old_status.access.group);
     if (!in_place) FailOn(temporary.file().CopyAttributesFrom(path), path);
+    in_place =
+        in_place || files::ReplacementChangesAccess(path, temporary.path());
   }
   FileSink sink(temporary.file(), path);
   produce(sink);

@@ -70,6 +70,15 @@ bool IsReadOnly(const std::string& path, const FileStatus& status);
 // True when the file system that holds `path` is mounted read-only.
 bool OnReadOnlyFileSystem(const std::string& path);
 
+// True when `new_file`, made by this process and given the old file's
+// access (OpenFile::SetAccess, CopyAttributesFrom), would still not keep
+// who may use the file at `path` once renamed over it. Never on POSIX,
+// where both hand everything on; under Wine, whose replacement keeps the
+// Unix permissions of the new file, when the two files' access lists
+// (which stand for those permissions there) differ.
+bool ReplacementChangesAccess(const std::string& path,
+                              const std::string& new_file);
+
 // Gives `from` the name `to`, in place of any file of that name.
 std::error_code RenameFile(const std::string& from, const std::string& to);
 // Removes the file at `path`, if it can.

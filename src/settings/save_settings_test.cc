@@ -5,6 +5,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "settings/atomic_file.h"
 #include "settings/file_error.h"
@@ -389,6 +392,71 @@ TEST_F(SaveSettingsTest, LinkStaysALinkAndItsTargetIsWritten) {
   }
 }
 
+#endif  // _WIN32
+
+#ifdef _WIN32
+// The access list of the file at `path`, as text.
+std::wstring AccessListOf(const std::string& path) {
+  const std::wstring wide = PathOf(path).wstring();
+  DWORD needed = 0;
+  GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0,
+                   &needed);
+  std::vector<unsigned char> descriptor(needed);
+  wchar_t* text = nullptr;
+  if (needed == 0 ||
+      !GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION,
+                        descriptor.data(), needed, &needed) ||
+      !ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+          nullptr)) {
+    return L"";
+  }
+  std::wstring list(text);
+  LocalFree(text);
+  return list;
+}
+
+// A file that only its owner may use stays so: Windows hands the access
+// list on to the replacement; under Wine, where it stands for the Unix
+// permissions (600 in place of 644), the file is written in place.
+TEST_F(SaveSettingsTest, FileOnlyItsOwnerMayUseStaysSo) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const std::wstring wide = PathOf(File1()).wstring();
+  DWORD needed = 0;
+  GetFileSecurityW(wide.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0,
+                   &needed);
+  std::vector<unsigned char> owner_part(needed);
+  ASSERT_TRUE(GetFileSecurityW(wide.c_str(), OWNER_SECURITY_INFORMATION,
+                               owner_part.data(), needed, &needed));
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  ASSERT_TRUE(
+      GetSecurityDescriptorOwner(owner_part.data(), &owner, &defaulted));
+  std::vector<unsigned char> list(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) +
+                                  GetLengthSid(owner));
+  ACL* acl = reinterpret_cast<ACL*>(list.data());
+  ASSERT_TRUE(
+      InitializeAcl(acl, static_cast<DWORD>(list.size()), ACL_REVISION));
+  ASSERT_TRUE(AddAccessAllowedAce(
+      acl, ACL_REVISION, FILE_GENERIC_READ | FILE_GENERIC_WRITE, owner));
+  SECURITY_DESCRIPTOR only_owner;
+  ASSERT_TRUE(
+      InitializeSecurityDescriptor(&only_owner, SECURITY_DESCRIPTOR_REVISION));
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&only_owner, TRUE, acl, FALSE));
+  ASSERT_TRUE(
+      SetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, &only_owner));
+  const std::wstring before = AccessListOf(File1());
+  ASSERT_NE(before, L"");
+
+  SettingsLocation location{File1(), false};
+  SaveSettings(StartUpValues(), location);
+
+  EXPECT_EQ(ReadWholeFile(File1()), ApplySave(kOldText, StartUpValues()));
+  EXPECT_TRUE(AccessListOf(File1()) == before);
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+  EXPECT_FALSE(Exists(InPlaceCopyPath(File1())));
+}
 #endif  // _WIN32
 
 TEST_F(SaveSettingsTest, FolderWhereTheFileShouldBeIsLeftAlone) {
