@@ -8,9 +8,12 @@
 
 #include "capture/button_capture.h"
 #include "capture/key_capture.h"
+#include "keys/key_code_display_name.h"
 #include "launcher/app_title.h"
 #include "launcher/binding_clashes.h"
 #include "launcher/missing_file_text.h"
+#include "launcher/settings_changes.h"
+#include "settings/atomic_file.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
 #include "settings/languages.h"
@@ -104,6 +107,17 @@ void Launcher::WriteControls(const WindowValues& values) {
 
 void Launcher::Start() {
   location_ = ChooseSettingsLocation(options_.settings_file);
+  // A save that was killed left its temporary file beside the file (beside
+  // a link's target), which goes, and one cut short while it wrote the file
+  // in place left the new text, from which it is finished. A save that
+  // another launcher is running keeps its own.
+  if (!location_.path.empty()) {
+    Guard([this] {
+      const std::string file = FollowLinks(location_.path);
+      RemoveStaleTemporaryFiles(file);
+      FinishInterruptedSave(file);
+    });
+  }
   if (location_.missing) {
     view_.Beep();
     // Where the first save will go, and what to do when it cannot, is told
@@ -126,6 +140,7 @@ void Launcher::Start() {
     view_.AddLanguageEntry(language.name);
   }
   if (!location_.missing) Guard([this] { LoadSettings(); });
+  saved_values_ = ReadControls().settings;
   view_.Show();
 }
 
@@ -150,10 +165,25 @@ void Launcher::Save() {
                     "replace it. Start the launcher again once the file can "
                     "be read");
   }
+  WindowValues shown = ReadControls();
+  SettingsValues saved;
   try {
-    SaveSettings(ReadControls().settings, location_);
+    saved = SaveChanges(ChangesBetween(saved_values_, shown.settings),
+                        shown.settings, location_);
   } catch (const NoSettingsFolderError&) {
     throw FileError(NoSettingsFolderText(options_.command_line_help));
+  }
+  saved_values_ = saved;
+  // Values another program changed on disk meanwhile are shown, so that the
+  // window again shows what the game reads.
+  if (saved != shown.settings) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      if (saved.keycodes[slot] != shown.settings.keycodes[slot]) {
+        shown.key_names[slot] = KeyCodeDisplayName(saved.keycodes[slot]);
+      }
+    }
+    shown.settings = saved;
+    WriteControls(shown);
   }
   view_.Beep();
   view_.ShowModalMessage(options_.application_title, kSaved,

@@ -97,6 +97,10 @@ class Launcher {
   LauncherServices services_;
   LauncherOptions options_;
   SettingsLocation location_;
+  // What the window showed when the file was loaded or last saved: a value
+  // that differs from it now is one the player changed, which a save takes
+  // from the window; every other value it takes from the file.
+  SettingsValues saved_values_;
   // Set while the file found at start-up has not been read into the window:
   // a save would then put the window's design values over what it holds.
   bool settings_unread_ = false;

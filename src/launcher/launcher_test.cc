@@ -28,6 +28,7 @@
 #endif
 #include "settings/binding_slots.h"
 #include "settings/portable_test_support.h"
+#include "settings/settings_reader.h"
 #include "settings/settings_test_support.h"
 
 namespace qlm {
@@ -1076,6 +1077,98 @@ TEST_F(LauncherTest, SharedBindingsAreMarkedAndUnmarked) {
   EXPECT_THAT(marked(BindingColumn::kController), ElementsAre(2, 3));
   launcher().OnResetController();
   EXPECT_THAT(marked(BindingColumn::kController), ElementsAre());
+}
+
+// The game rewrites its file while the window is open: a save keeps what
+// the game changed among the values the player did not touch, and the
+// window then shows it.
+TEST_F(LauncherTest, SaveKeepsWhatTheGameChangedMeanwhileAndShowsIt) {
+  WriteFile(StorageFile(),
+            "[Video]\r\nWindowWidth=800\r\nWindowHeight=600\r\nFullscreen=0"
+            "\r\n[Keyboard]\r\nLeft=1073741904\r\n[Language]\r\n0\r\n");
+  Start();
+  // The player binds Left to A and ticks "Pause game in background".
+  launcher().OnCaptureClick(Keyboard(0));
+  services().keyboard.held = Holding({{65, U'a'}});
+  view().FireTimer(Keyboard(0));
+  view().SetPauseInBackground(true);
+  // Meanwhile the game changes the video mode, Fullscreen and the language
+  // and adds a section of its own.
+  WriteFile(StorageFile(),
+            "[Video]\r\nWindowWidth=1920\r\nWindowHeight=1080\r\nFullscreen=1"
+            "\r\n[Keyboard]\r\nLeft=1073741904\r\nRight=100\r\n[Language]\r\n3"
+            "\r\n[Game]\r\nlast_level=12\r\n");
+
+  launcher().OnSave();
+
+  ASSERT_EQ(view().boxes().back().text, "Save options successfully!");
+  const std::string saved = ReadFile(StorageFile());
+  const StoredSettings stored = ParseSettings(saved);
+  EXPECT_EQ(stored.window_width, "1920");
+  EXPECT_EQ(stored.window_height, "1080");
+  EXPECT_EQ(stored.fullscreen, true);
+  EXPECT_EQ(stored.pause_in_bg, true);
+  EXPECT_EQ(stored.keyboard[0], "97");
+  EXPECT_EQ(stored.keyboard[1], "100");
+  EXPECT_EQ(stored.language_index, '3');
+  EXPECT_NE(saved.find("last_level=12"), std::string::npos) << saved;
+  // The window shows what the game will read.
+  EXPECT_EQ(view().VideoMode(), "1920x1080 @ 60Hz");
+  EXPECT_TRUE(view().Fullscreen());
+  EXPECT_EQ(view().Language(), "Deutsch");
+  EXPECT_EQ(view().Keycode(1), "100");
+  EXPECT_EQ(view().KeyName(1), "D");
+  EXPECT_EQ(view().KeyName(0), "A");
+}
+
+// Two launchers open on the same file, each changing a different setting:
+// neither save undoes the other, and a later save of either keeps both.
+TEST_F(LauncherTest, TwoLaunchersChangesToDifferentSettingsBothSurvive) {
+  WriteFile(StorageFile(), "[Video]\r\nFullscreen=0\r\n[Mods]\r\nkeep=1\r\n");
+  Start();
+  Rig other(Options());
+  other.launcher->Start();
+
+  view().SetButtonNumber(2, "17");
+  other.view.SetFullscreen(true);
+  other.view.SetLanguage("Espanol");
+  launcher().OnSave();
+  other.launcher->OnSave();
+  launcher().OnSave();  // nothing changed here since: the file's values stay
+
+  const std::string saved = ReadFile(StorageFile());
+  const StoredSettings stored = ParseSettings(saved);
+  EXPECT_EQ(stored.joystick[2], "17");
+  EXPECT_EQ(stored.fullscreen, true);
+  EXPECT_EQ(stored.language_index, '4');
+  EXPECT_NE(saved.find("keep=1"), std::string::npos) << saved;
+  EXPECT_TRUE(view().Fullscreen());
+  EXPECT_EQ(view().Language(), "Espanol");
+  EXPECT_EQ(other.view.ButtonNumber(2), "17");
+}
+
+// A launcher started without a file: another launcher creates it first; the
+// first save of this one then writes its values onto that file.
+TEST_F(LauncherTest, FirstSaveWritesOntoAFileAnotherLauncherMadeMeanwhile) {
+  fs::create_directories(StorageFile().parent_path());
+  Start();
+  view().SetKeycode(4, "32");
+  WriteFile(StorageFile(), "[Video]\r\nPauseInBG=1\r\n[Mods]\r\nkeep=1\r\n");
+  launcher().OnSave();
+  const StoredSettings stored = ParseSettings(ReadFile(StorageFile()));
+  EXPECT_EQ(stored.keyboard[4], "32");
+  EXPECT_EQ(stored.pause_in_bg, true);
+  EXPECT_TRUE(view().PauseInBackground());
+}
+
+// What a killed save left beside the file goes at start-up.
+TEST_F(LauncherTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
+  WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
+  const fs::path stale = StorageFile().parent_path() / ".QLM.ini.tmp-Ab12cD";
+  WriteFile(stale, "half a save");
+  Start();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(view().Fullscreen());
 }
 
 }  // namespace

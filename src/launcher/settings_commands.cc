@@ -11,6 +11,7 @@
 #include "keys/key_code_display_name.h"
 #include "keys/key_names.h"
 #include "launcher/binding_clashes.h"
+#include "launcher/settings_changes.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
 #include "settings/languages.h"
@@ -540,13 +541,18 @@ CommandOutcome RunSettingsCommand(const SettingsCommand& command) {
                                  : ShowText(values, location);
       return outcome;
     }
+    const SettingsValues loaded = values.settings;
     for (const SettingsChange& change : command.changes) {
       ApplyChange(change, values);
     }
     if (command.dry_run) {
       outcome.out = PreviewSave(values.settings, location);
     } else {
-      SaveSettings(values.settings, location);
+      // As the window saves: what the commands changed goes onto the file
+      // as it is at the moment of the save, which keeps a value another
+      // program wrote since it was read here.
+      SaveChanges(ChangesBetween(loaded, values.settings), values.settings,
+                  location);
       outcome.out = "Saved " + location.path + "\n";
     }
   } catch (const FileError& error) {

@@ -7,11 +7,14 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/win32_wide_text.h"
 #include "settings/file_system.h"
@@ -172,6 +175,12 @@ FileStatus StatusOf(const std::string& path) {
   if (!known) return status;
   status = StatusFrom(info.dwFileAttributes, info.ftLastWriteTime, true);
   if (type != FILE_TYPE_DISK) status.kind = FileKind::kOther;
+  status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                info.nFileSizeLow;
+  status.identity = {info.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                         info.nFileIndexLow};
+  status.links = info.nNumberOfLinks;
   return status;
 }
 
@@ -183,7 +192,11 @@ FileStatus LinkStatusOf(const std::string& path) {
     status.error = LastError();
     return status;
   }
-  return StatusFrom(data.dwFileAttributes, data.ftLastWriteTime, false);
+  FileStatus status =
+      StatusFrom(data.dwFileAttributes, data.ftLastWriteTime, false);
+  status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                data.nFileSizeLow;
+  return status;
 }
 
 // The system resolves a chain of links whole: the target given is the final
@@ -227,12 +240,93 @@ bool IsReadOnly(const std::string& path, const FileStatus& status) {
   return false;
 }
 
+bool OnReadOnlyFileSystem(const std::string& path) {
+  std::wstring volume(MAX_PATH + 1, L'\0');
+  if (!GetVolumePathNameW(Widen(path).c_str(), volume.data(),
+                          static_cast<DWORD>(volume.size()))) {
+    return false;
+  }
+  DWORD flags = 0;
+  return GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, nullptr,
+                               &flags, nullptr, 0) &&
+         (flags & FILE_READ_ONLY_VOLUME) != 0;
+}
+
+// Over an existing file the replacement goes through ReplaceFileW, which
+// hands the replaced file's security, attributes and streams on to it. Into
+// a free name, and where ReplaceFileW fails (a file system that cannot, or
+// a failure that took the old file away already: without a backup name it
+// may), a write-through move puts the new file in place; it returns once
+// the new name is on the disk, which is what flushing the folder gives on
+// POSIX. When the move fails too the old file stands, and its error is told.
+namespace {
+
+bool RunsUnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr &&
+         GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The access list of the file at `path`, as text; "" when it cannot be had.
+std::wstring AccessListOf(const std::string& path) {
+  const std::wstring wide = Widen(path);
+  DWORD needed = 0;
+  GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0,
+                   &needed);
+  if (needed == 0) return L"";
+  std::vector<unsigned char> descriptor(needed);
+  wchar_t* text = nullptr;
+  if (!GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION,
+                        descriptor.data(), needed, &needed) ||
+      !ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+          nullptr)) {
+    return L"";
+  }
+  std::wstring list(text);
+  LocalFree(text);
+  return list;
+}
+
+}  // namespace
+
+// Windows' ReplaceFileW hands the replaced file's access list on. Wine's
+// keeps the new file's Unix permissions (a 600 or 640 file would become
+// 644); there the access list is made from those permissions, so a list
+// that differs from the old file's tells that the file must be written in
+// place to keep them.
+bool ReplacementChangesAccess(const std::string& path,
+                              const std::string& new_file) {
+  if (!RunsUnderWine()) return false;
+  const std::wstring old_list = AccessListOf(path);
+  return !old_list.empty() && old_list != AccessListOf(new_file);
+}
+
+// The attributes a replacement takes over from the file it replaces (Wine's
+// ReplaceFileW and a bare move hand none on).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 std::error_code RenameFile(const std::string& from, const std::string& to) {
-  // Write-through: the call returns once the new name is on the disk, which
-  // is what flushing the folder gives on POSIX.
-  if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+  const std::wstring wide_from = Widen(from);
+  const std::wstring wide_to = Widen(to);
+  const DWORD old_attributes = GetFileAttributesW(wide_to.c_str());
+  const bool replacing = old_attributes != INVALID_FILE_ATTRIBUTES;
+  if (!(replacing &&
+        ReplaceFileW(wide_to.c_str(), wide_from.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) &&
+      !MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
+  }
+  if (replacing) {
+    const DWORD attributes = GetFileAttributesW(wide_to.c_str());
+    const DWORD wanted = old_attributes & kKeptAttributes;
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & wanted) != wanted) {
+      SetFileAttributesW(wide_to.c_str(), attributes | wanted);
+    }
   }
   return {};
 }
@@ -261,6 +355,8 @@ std::error_code FlushFolder(const std::string&) { return {}; }
 
 std::uint64_t ProcessId() { return GetCurrentProcessId(); }
 
+std::uint32_t ProcessUser() { return 0; }
+
 void VisitEnvironment(const std::function<bool(std::string_view)>& visit) {
   wchar_t* block = GetEnvironmentStringsW();
   if (block == nullptr) return;
@@ -275,6 +371,9 @@ void VisitEnvironment(const std::function<bool(std::string_view)>& visit) {
 OpenFile::~OpenFile() {
   if (is_open()) CloseHandle(HandleOf(handle_));
 }
+
+// A file made here is opened without sharing: nobody may delete it while it
+// is open, so no guard handle is needed (guard_ stays unused).
 
 std::error_code OpenFile::OpenToRead(const std::string& path) {
   const HANDLE handle = CreateFileW(
@@ -294,6 +393,34 @@ std::error_code OpenFile::OpenToRead(const std::string& path) {
   handle_ = reinterpret_cast<std::intptr_t>(handle);
   return {};
 }
+
+std::error_code OpenFile::OpenToWrite(const std::string& path) {
+  const HANDLE handle =
+      CreateFileW(Widen(path).c_str(), GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return {EINVAL, std::generic_category()};
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  return {};
+}
+
+std::error_code OpenFile::Truncate(std::uint64_t size) {
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(HandleOf(handle_), end, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(HandleOf(handle_))) {
+    return LastError();
+  }
+  return {};
+}
+
+// A file a save is writing is open without sharing, so nobody else gets to
+// open it at all: there is no lock to take besides.
+bool OpenFile::TryLock() { return true; }
 
 std::error_code OpenFile::CreateNew(const std::string& path) {
   const HANDLE handle =
@@ -376,6 +503,10 @@ std::error_code OpenFile::SetAccess(const FileAccess& access) {
   }
   return {};
 }
+
+// The replacement takes the old file's security and streams in
+// RenameFile (ReplaceFileW), not here.
+std::error_code OpenFile::CopyAttributesFrom(const std::string&) { return {}; }
 
 std::error_code OpenFile::Flush() {
   if (!FlushFileBuffers(HandleOf(handle_))) return LastError();

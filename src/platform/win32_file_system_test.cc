@@ -257,6 +257,26 @@ TEST_F(Win32FileSystemTest, WritesReadsAndRenamesOverAnOldFile) {
   EXPECT_FALSE(in.Close());
 }
 
+// Renaming over an old file hands its attributes on, as ReplaceFileW does
+// with its security and streams; a bare move would lose them.
+TEST_F(Win32FileSystemTest, RenameOverAnOldFileKeepsItsAttributes) {
+  Write("QLM.ini", "old text\r\n");
+  const std::wstring wide = WidePath("QLM.ini").wstring();
+  ASSERT_TRUE(SetFileAttributesW(
+      wide.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  const std::string temporary = Path(".QLM.ini.tmp-Ab12cD");
+  OpenFile out;
+  ASSERT_FALSE(out.CreateNew(temporary));
+  ASSERT_FALSE(out.WriteAll("new text\r\n"));
+  ASSERT_FALSE(out.Close());
+
+  ASSERT_FALSE(RenameFile(temporary, Path("QLM.ini")));
+  EXPECT_EQ(Read("QLM.ini"), "new text\r\n");
+  EXPECT_EQ(StatusOf(temporary).error, std::errc::no_such_file_or_directory);
+  EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(Win32FileSystemTest, OpensOnlyFilesToRead) {
   fs::create_directory(WidePath("folder"));
   struct Case {

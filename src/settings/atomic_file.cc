@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -30,7 +31,14 @@ constexpr int kMaxLinks = 40;
 }
 
 void FailOn(const std::error_code& error, const std::string& path) {
-  if (error) Fail("Unable to write to ", path, error);
+  if (!error) return;
+  // A read-only file system says nothing that a player would act on: it is
+  // said in plain words.
+  if (error == std::errc::read_only_file_system) {
+    throw FileError("Unable to write to " + path + ". " +
+                    std::string(kReadOnlyFileSystem));
+  }
+  Fail("Unable to write to ", path, error);
 }
 
 std::string TemporaryPrefix(const std::string& file_name) {
@@ -74,6 +82,17 @@ class TemporaryFile {
       error = file_.CreateNew(path_);
       if (!error) return;
       if (error != std::errc::file_exists) break;
+    }
+    if (error == std::errc::read_only_file_system) FailOn(error, target);
+    if (error == std::errc::permission_denied ||
+        error == std::errc::operation_not_permitted) {
+      throw FileError(
+          "Cannot create file " + target + ": " + error.message() +
+          ". The folder " + folder +
+          " is read-only, so the launcher cannot put the saved file in "
+          "place, although the file itself may be written. Make the folder "
+          "writable (or ask its owner to), or keep the settings file in a "
+          "folder you may write");
     }
     Fail("Cannot create file ", target, error);
   }
@@ -129,15 +148,94 @@ class FileSink : public TextSink {
   std::string buffer_;
 };
 
-void RemoveStaleTemporaryFiles(const std::string& folder,
-                               const std::string& file_name) {
-  // A folder that cannot be read is left: creating the new file reports it.
-  files::RemoveFilesIn(folder, [&file_name](std::string_view name) {
-    return IsTemporaryFileName(name, file_name);
-  });
+// A link in a folder that every user may write and only an entry's owner
+// may remove from (a sticky, world-writable one such as /tmp) may have been
+// planted by another user to make the player's save write a file of the
+// player's choosing. It is followed only when the player or the folder's
+// owner owns it, as the kernel's protected-symlinks setting has it.
+void CheckLinkMayBeFollowed(const std::string& link, const std::string& path) {
+  constexpr std::uint32_t kSticky = 01000;
+  constexpr std::uint32_t kOthersWrite = 0002;
+  const files::FileStatus folder = files::StatusOf(FolderOf(link));
+  if (folder.error || (folder.access.mode & kSticky) == 0 ||
+      (folder.access.mode & kOthersWrite) == 0) {
+    return;
+  }
+  const files::FileStatus status = files::LinkStatusOf(link);
+  if (status.error) return;
+  const std::uint32_t owner = status.access.owner;
+  if (owner == files::ProcessUser() || owner == folder.access.owner) return;
+  throw FileError("Unable to write to " + path + ". " + link +
+                  " is a link that another user put in the shared folder " +
+                  FolderOf(link) +
+                  ", and a link there is followed only when it belongs to "
+                  "you or to the folder's owner. Remove the link, or keep "
+                  "the settings file elsewhere");
 }
 
 }  // namespace
+
+std::string InPlaceCopyPath(const std::string& path) {
+  return JoinPath(FolderOf(path), "." + BaseNameOf(path) + ".in-place");
+}
+
+namespace {
+
+// Writes the bytes of the file at `from` over the file at `to` in place,
+// and flushes them to disk.
+void CopyInPlace(const std::string& from, const std::string& to) {
+  files::OpenFile source;
+  FailOn(source.OpenToRead(from), to);
+  files::OpenFile target;
+  FailOn(target.OpenToWrite(to), to);
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::uint64_t total = 0;
+  for (;;) {
+    std::size_t got = 0;
+    FailOn(source.Read(piece.get(), kPiece, got), to);
+    if (got == 0) break;
+    FailOn(target.WriteAll(std::string_view(piece.get(), got)), to);
+    total += got;
+  }
+  FailOn(target.Truncate(total), to);
+  FailOn(target.Flush(), to);
+  FailOn(target.Close(), to);
+}
+
+// Puts the text saved in `copy` into the file at `path` in place, then
+// removes the copy. When that fails the copy stays, for the next try.
+void FinishInPlace(const std::string& copy, const std::string& path) {
+  try {
+    CopyInPlace(copy, path);
+  } catch (const FileError& error) {
+    throw FileError(std::string(error.what()) +
+                    ". The saved settings are kept in " + copy +
+                    ", and the launcher writes them into the file when it "
+                    "next starts or saves");
+  }
+  files::RemoveFile(copy);
+  FailOn(files::FlushFolder(FolderOf(path)), path);
+}
+
+}  // namespace
+
+void FinishInterruptedSave(const std::string& path) {
+  const std::string copy = InPlaceCopyPath(path);
+  files::OpenFile held;
+  if (held.OpenToRead(copy)) return;
+  // A save that is running holds the copy's lock until it is done with it.
+  if (!held.TryLock()) return;
+  FinishInPlace(copy, path);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& path) {
+  const std::string file_name = BaseNameOf(path);
+  // A folder that cannot be read is left: creating the new file reports it.
+  files::RemoveFilesIn(FolderOf(path), [&file_name](std::string_view name) {
+    return IsTemporaryFileName(name, file_name);
+  });
+}
 
 std::string FollowLinks(const std::string& path) {
   std::string current = path;
@@ -145,6 +243,7 @@ std::string FollowLinks(const std::string& path) {
     // No link, or one gone meanwhile: the path itself is written.
     std::optional<std::string> target = files::LinkTarget(current);
     if (!target) return current;
+    CheckLinkMayBeFollowed(current, path);
     if (!IsAbsolutePath(*target))
       *target = JoinPath(FolderOf(current), *target);
     current = std::move(*target);
@@ -162,8 +261,9 @@ bool IsTemporaryFileName(std::string_view name, std::string_view file_name) {
          std::string_view::npos;
 }
 
-void ReplaceFileContent(const std::string& path,
-                        const std::function<void(TextSink&)>& produce) {
+bool ReplaceFileContent(const std::string& path,
+                        const std::function<void(TextSink&)>& produce,
+                        const std::function<bool()>& still_current) {
   const std::string folder = FolderOf(path);
   const std::string file_name = BaseNameOf(path);
 
@@ -175,28 +275,64 @@ void ReplaceFileContent(const std::string& path,
     }
     replacing = false;
   } else if (old_status.kind != files::FileKind::kRegular) {
-    Fail("Unable to write to ", path,
-         old_status.kind == files::FileKind::kFolder
-             ? std::errc::is_a_directory
-             : std::errc::invalid_argument);
+    throw FileError("Unable to write to " + path + ". " +
+                    std::string(NotAFileSentence(old_status.kind)));
   }
 
-  RemoveStaleTemporaryFiles(folder, file_name);
+  // A file with other names (hard links) keeps them only when it is written
+  // in place.
+  bool in_place = replacing && files::StatusOf(path).links > 1;
+
+  RemoveStaleTemporaryFiles(path);
   TemporaryFile temporary(folder, file_name, path);
-  // The old file's owner, group and permission bits are kept.
-  if (replacing) FailOn(temporary.file().SetAccess(old_status.access), path);
+  // The old file's owner, group and permission bits are kept, and then its
+  // extended attributes (access control lists among them, which set the
+  // group bits anew). An owner or a group this process may not give a new
+  // file (another user's file in the player's folder) is kept by writing
+  // the file in place instead.
+  if (replacing) {
+    FailOn(temporary.file().SetAccess(old_status.access), path);
+    const files::FileStatus made = files::StatusOf(temporary.path());
+    in_place |= !made.error && (made.access.owner != old_status.access.owner ||
+                                made.access.group != old_status.access.group);
+    if (!in_place) FailOn(temporary.file().CopyAttributesFrom(path), path);
+    in_place =
+        in_place || files::ReplacementChangesAccess(path, temporary.path());
+  }
   FileSink sink(temporary.file(), path);
   produce(sink);
   sink.Flush();
   FailOn(temporary.file().Flush(), path);
   FailOn(temporary.file().Close(), path);
+  // As close to the rename as the system allows: a program that changes the
+  // file between this look and the rename loses that change.
+  if (still_current && !still_current()) return false;
+  if (in_place) {
+    // The complete new text is on the disk under a name of its own before
+    // the file is touched, so that a save cut short in the middle of the
+    // file is finished from it (FinishInterruptedSave).
+    const std::string copy = InPlaceCopyPath(path);
+    FailOn(files::RenameFile(temporary.path(), copy), path);
+    temporary.MarkRenamed();
+    FailOn(files::FlushFolder(folder), path);
+    FinishInPlace(copy, path);
+    return true;
+  }
   FailOn(files::RenameFile(temporary.path(), path), path);
   temporary.MarkRenamed();
   FailOn(files::FlushFolder(folder), path);
+  return true;
 }
 
 void ReplaceFileContent(const std::string& path, std::string_view bytes) {
   ReplaceFileContent(path, [bytes](TextSink& sink) { sink.Append(bytes); });
+}
+
+std::string_view NotAFileSentence(files::FileKind kind) {
+  return kind == files::FileKind::kFolder
+             ? "A folder of that name stands where the file should be"
+             : "It is no regular file but a FIFO, a device or a socket, "
+               "which the launcher does not write";
 }
 
 }  // namespace qlm

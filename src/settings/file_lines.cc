@@ -44,6 +44,15 @@ FileLineSource::FileLineSource(const std::string& path) : path_(path) {
     throw FileError("Cannot open file " + path);
   }
   encoding_ = DetectEncoding(std::string_view(head, got));
+  const files::FileStatus status = files::StatusOf(path);
+  if (!status.error) CheckSize(status.size);
+}
+
+void FileLineSource::CheckSize(std::uint64_t size) const {
+  if (size > kMaxSettingsFileSize) {
+    throw FileError("Cannot open file " + path_ + ". " +
+                    TooLargeSentence(size));
+  }
 }
 
 FileLineSource::~FileLineSource() = default;
@@ -60,7 +69,11 @@ void FileLineSource::VisitUtf16(LineVisitor& visitor) {
     }
     if (got == 0) break;
     bytes.append(piece, got);
+    hash_.Add(std::string_view(piece, got));
+    CheckSize(bytes.size());
   }
+  bytes_read_ = bytes.size();
+  NoteFileSize(path_, bytes.size());
   stray_byte_ = VisitFileBytes(bytes, visitor);
 }
 
@@ -71,7 +84,8 @@ void FileLineSource::Visit(LineVisitor& visitor) {
   }
   std::size_t capacity = kPieceSize;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-  std::size_t filled = 0;  // bytes in the buffer not yet handed over
+  std::size_t filled = 0;   // bytes in the buffer not yet handed over
+  std::uint64_t total = 0;  // bytes read
   bool first_piece = true;
   bool at_end = false;
   while (!at_end) {
@@ -86,7 +100,11 @@ void FileLineSource::Visit(LineVisitor& visitor) {
       throw FileError("Cannot open file " + path_);
     }
     at_end = got == 0;
+    hash_.Add(std::string_view(buffer.get() + filled, got));
     filled += got;
+    total += got;
+    // A file that grew past the limit since it was opened.
+    CheckSize(total);
 
     std::size_t start = 0;
     if (first_piece) {
@@ -107,6 +125,8 @@ void FileLineSource::Visit(LineVisitor& visitor) {
     std::memmove(buffer.get(), buffer.get() + complete, filled - complete);
     filled -= complete;
   }
+  bytes_read_ = total;
+  NoteFileSize(path_, total);
 }
 
 }  // namespace qlm

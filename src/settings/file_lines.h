@@ -4,9 +4,11 @@
 #define QLM_SETTINGS_FILE_LINES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "settings/file_snapshot.h"
 #include "settings/file_system.h"
 #include "settings/ini_text.h"
 #include "settings/text_encoding.h"
@@ -23,7 +25,8 @@ class FileLineSource {
  public:
   // Opens the regular file at `path` (links followed). Throws FileError
   // "Cannot open file <path>" when it cannot be opened or is no regular
-  // file; never blocks on a FIFO or a device.
+  // file, and "Cannot open file <path>. It holds ..." when it is larger
+  // than kMaxSettingsFileSize; never blocks on a FIFO or a device.
   explicit FileLineSource(const std::string& path);
   FileLineSource(const FileLineSource&) = delete;
   FileLineSource& operator=(const FileLineSource&) = delete;
@@ -31,7 +34,8 @@ class FileLineSource {
 
   // Reads the file from start to end once, handing its byte-order mark and
   // lines to `visitor` exactly as VisitFileBytes does for the same bytes.
-  // Throws FileError "Cannot open file <path>" when reading fails.
+  // Throws FileError "Cannot open file <path>" when reading fails or the
+  // file grows past kMaxSettingsFileSize.
   void Visit(LineVisitor& visitor);
 
   // How the file holds its text, told by its first bytes. A UTF-16 file is
@@ -39,17 +43,24 @@ class FileLineSource {
   TextEncoding encoding() const { return encoding_; }
   // The odd last byte of a UTF-16 file, once Visit has read it (Utf16File).
   const std::string& stray_byte() const { return stray_byte_; }
+  // The ContentHash and the number of the bytes Visit read.
+  std::uint64_t content_hash() const { return hash_.value(); }
+  std::uint64_t bytes_read() const { return bytes_read_; }
 
   // The size of the pieces read.
   static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
  private:
   void VisitUtf16(LineVisitor& visitor);
+  // Refuses a file of `size` bytes when it is too large to be settings.
+  void CheckSize(std::uint64_t size) const;
 
   std::string path_;
   files::OpenFile file_;
   TextEncoding encoding_ = TextEncoding::kBytes;
   std::string stray_byte_;
+  ContentHash hash_;
+  std::uint64_t bytes_read_ = 0;
 };
 
 }  // namespace qlm

@@ -36,6 +36,14 @@ struct FileAccess {
   std::uint32_t mode = 0;
 };
 
+// Which file a path leads to: two paths with the same identity name the
+// same file (on POSIX its device and inode number).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct FileStatus {
   // Why the path could not be looked at (std::errc::no_such_file_or_directory
   // when nothing is there); the other fields count only when it is empty.
@@ -43,6 +51,9 @@ struct FileStatus {
   FileKind kind = FileKind::kOther;
   FileTime modified;
   FileAccess access;
+  std::uint64_t size = 0;
+  FileIdentity identity;
+  std::uint64_t links = 1;  // how many names the file has
 };
 
 // The status of what `path` leads to, links followed.
@@ -56,13 +67,25 @@ std::optional<std::string> LinkTarget(const std::string& path);
 // permission is set on it at all (which holds for the superuser too), or
 // this process may not write it.
 bool IsReadOnly(const std::string& path, const FileStatus& status);
+// True when the file system that holds `path` is mounted read-only.
+bool OnReadOnlyFileSystem(const std::string& path);
+
+// True when `new_file`, made by this process and given the old file's
+// access (OpenFile::SetAccess, CopyAttributesFrom), would still not keep
+// who may use the file at `path` once renamed over it. Never on POSIX,
+// where both hand everything on; under Wine, whose replacement keeps the
+// Unix permissions of the new file, when the two files' access lists
+// (which stand for those permissions there) differ.
+bool ReplacementChangesAccess(const std::string& path,
+                              const std::string& new_file);
 
 // Gives `from` the name `to`, in place of any file of that name.
 std::error_code RenameFile(const std::string& from, const std::string& to);
 // Removes the file at `path`, if it can.
 void RemoveFile(const std::string& path);
 // Removes each entry of `folder` whose name `remove` accepts, if it can;
-// nothing when the folder cannot be read.
+// nothing when the folder cannot be read. A file that a running process made
+// with OpenFile::CreateNew and still holds is never removed.
 void RemoveFilesIn(const std::string& folder,
                    const std::function<bool(std::string_view)>& remove);
 // Writes what the system holds of the folder's entries to disk. Success
@@ -71,6 +94,9 @@ std::error_code FlushFolder(const std::string& folder);
 
 // A number of this process that no other running process has.
 std::uint64_t ProcessId();
+// The user this process acts as, in the terms of FileAccess::owner (0 where
+// the system has no such number).
+std::uint32_t ProcessUser();
 
 // Calls `visit` with each variable of the environment, "NAME=value" (an
 // entry without '=' is passed as it is), until it returns false.
@@ -90,8 +116,13 @@ class OpenFile {
   // ever waiting on a FIFO or a device; fails for anything but a regular
   // file. Reads start at the beginning.
   std::error_code OpenToRead(const std::string& path);
+  // Opens the regular file at `path` (links followed) for writing in place,
+  // from its start, without emptying it.
+  std::error_code OpenToWrite(const std::string& path);
   // Makes a new file at `path` for writing, with the usual permissions of a
   // new file; fails with std::errc::file_exists when something is there.
+  // Until this object goes (closing it is not enough), RemoveFilesIn in any
+  // process leaves the file alone.
   std::error_code CreateNew(const std::string& path);
 
   // Reads up to `size` bytes into `buffer`; `got` is 0 at the end.
@@ -101,9 +132,20 @@ class OpenFile {
                          std::size_t& got);
   // Writes all of `bytes`.
   std::error_code WriteAll(std::string_view bytes);
+  // Cuts the file to `size` bytes.
+  std::error_code Truncate(std::uint64_t size);
+  // Takes this process's exclusive lock on the file, the one CreateNew
+  // takes, without waiting: false when another holds it. Always true where
+  // the system keeps no such lock.
+  bool TryLock();
   // Gives the file `access`: owner and group where this process may, the
   // permissions always.
   std::error_code SetAccess(const FileAccess& access);
+  // Gives the file the extended attributes of the file at `path` (on Linux
+  // its access control lists among them), where the system keeps any. An
+  // attribute this process may not set is left out, except an access
+  // control list: leaving that out could let more users in, so it fails.
+  std::error_code CopyAttributesFrom(const std::string& path);
   // Writes what the system holds of the file to disk.
   std::error_code Flush();
   // Closes the file; the result counts, as it may tell of a write that
@@ -113,6 +155,9 @@ class OpenFile {
  private:
   static constexpr std::intptr_t kNoHandle = -1;
   std::intptr_t handle_ = kNoHandle;
+  // What keeps RemoveFilesIn away from a file made by CreateNew, where the
+  // system needs a handle of its own for that.
+  std::intptr_t guard_ = kNoHandle;
 };
 
 }  // namespace qlm::files

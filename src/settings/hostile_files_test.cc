@@ -243,13 +243,14 @@ StoredSettings LargeFileAtStart() {
   return stored;
 }
 
-// A section that lacks keys, followed by 80 MB of blank lines: the keys go
-// before those lines, which a save must not gather in memory.
+// A section that lacks keys, followed by 60 MB of blank lines (just under
+// the largest settings file the launcher takes): the keys go before those
+// lines, which a save must not gather in memory.
 void BlankLinesFile(bool saved, const Emit& emit) {
   Batched out(emit);
   out.Add("[Video]\r\nGamma = 1.2\r\n");
   if (saved) out.Add(kVideoKeys);
-  for (int i = 0; i < 20'000'000; ++i) out.Add(i % 2 ? " \t \r\n" : "\t\r\n");
+  for (int i = 0; i < 15'000'000; ++i) out.Add(i % 2 ? " \t \r\n" : "\t\r\n");
   out.Add("[Other]\r\nx=1\r\n");
   if (saved) out.Add(kKeyboard + kJoystick + kEnglish);
 }
@@ -312,12 +313,33 @@ TEST_F(HostileFilesTest, SmallerFilesAreReadAndSavedWithEveryForeignLineKept) {
   }
 }
 
-TEST_F(HostileFilesTest, TwoHundredMegabytesAreStreamed) {
+// No settings file comes near 200 MB: such a file is refused at once, by
+// its size, when it is read and when it would be saved, without taking
+// memory, and stays as it was.
+TEST_F(HostileFilesTest, TwoHundredMegabytesAreRefusedByTheirSize) {
   WriteGenerated(Path(), [](const Emit& emit) { LargeFile(false, emit); });
-  ExpectBoundedStartAndSave(LargeFileAtStart());
-  EXPECT_EQ(
-      CompareGenerated(Path(), [](const Emit& emit) { LargeFile(true, emit); }),
-      "");
+  const StartAndSave result = StartAndSaveInChild(Path(), LargeFileAtStart());
+  EXPECT_TRUE(result.failure.starts_with("Cannot open file " + Path() +
+                                         ". It holds 188.7 MB, and the "
+                                         "launcher reads and saves no "
+                                         "settings file over 64.0 MB"))
+      << result.failure;
+  EXPECT_LT(result.memory_growth_kb, 4 * 1024);
+  std::printf("[   INFO   ] refused in %.2f s, memory grew %ld kB\n",
+              result.seconds, result.memory_growth_kb);
+  SettingsLocation location{Path(), false};
+  try {
+    SaveSettings(StartUpValues(), location);
+    ADD_FAILURE() << "saved";
+  } catch (const FileError& error) {
+    EXPECT_TRUE(std::string(error.what())
+                    .starts_with("Unable to write to " + Path() +
+                                 ". It holds 188.7 MB"))
+        << error.what();
+  }
+  EXPECT_EQ(CompareGenerated(Path(),
+                             [](const Emit& emit) { LargeFile(false, emit); }),
+            "");
 }
 
 TEST_F(HostileFilesTest, BlankLinesAfterASectionAreNotGatheredInMemory) {

@@ -498,6 +498,68 @@ TEST_F(SaveFaultsTest, NewTextReachesTheDiskBeforeItTakesTheName) {
   EXPECT_TRUE(folder_synced);
 }
 
+// A file with a second name (a hard link) is written in place, so that both
+// names keep leading to it. Killed at any step, such a save leaves the old
+// text, the new one, or the complete new text beside the file, from which
+// the next save finishes it.
+TEST_F(SaveFaultsTest, HardLinkedFileIsWrittenInPlaceAndACutShortSaveFinished) {
+  MakeFolder(Folder1());
+  const std::string other_name = root() + "/QLM-link.ini";
+  const std::string old_text = LargeOldText();
+  const std::string new_text = ApplySave(old_text, StartUpValues());
+  const std::string copy = InPlaceCopyPath(File1());
+  const auto prepare = [&] {
+    fs::remove(File1());
+    fs::remove(other_name);
+    fs::remove(copy);
+    WriteWholeFile(File1(), old_text);
+    fs::create_hard_link(File1(), other_name);
+  };
+  prepare();
+  ASSERT_EQ(SaveWithFault(File1(), seam::Fault::kFail, -1), "");
+  const std::vector<seam::Seen> calls = seam::log;
+  EXPECT_EQ(Contents(other_name), new_text);
+  EXPECT_TRUE(fs::equivalent(File1(), other_name));
+  EXPECT_FALSE(fs::exists(copy));
+
+  int finished_from_copy = 0;
+  for (std::size_t at = 0; at < calls.size(); ++at) {
+    SCOPED_TRACE("killed before call " + std::to_string(at) + ", " +
+                 seam::kCallNames[static_cast<int>(calls[at].call)]);
+    prepare();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SettingsLocation location{File1(), false};
+      seam::Arm(seam::Fault::kKill, static_cast<int>(at));
+      try {
+        SaveSettings(StartUpValues(), location);
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_TRUE(fs::equivalent(File1(), other_name));
+    if (fs::exists(copy)) {
+      // Cut short while the file was written: the new text is there whole.
+      EXPECT_EQ(Contents(copy), new_text);
+      FinishInterruptedSave(File1());
+      ++finished_from_copy;
+      EXPECT_EQ(Contents(other_name), new_text);
+    } else {
+      const std::string state =
+          Describe(Contents(other_name), old_text, new_text);
+      EXPECT_TRUE(state == "the old file" || state == "the new file") << state;
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::equivalent(File1(), other_name));
+  }
+  EXPECT_GT(finished_from_copy, 0);
+}
+
 // Runs `save` in a child process as the user nobody, for whom permissions
 // count as they do for a player; ends with 0 when the save failed with a
 // message that starts with `expected`.

@@ -5,21 +5,29 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "settings/atomic_file.h"
 #include "settings/file_error.h"
+#include "settings/file_system.h"
 #include "settings/portable_test_support.h"
 #include "settings/settings_location.h"
 #include "settings/settings_reader.h"
@@ -388,11 +396,77 @@ TEST_F(SaveSettingsTest, LinkStaysALinkAndItsTargetIsWritten) {
 
 #endif  // _WIN32
 
+#ifdef _WIN32
+// The access list of the file at `path`, as text.
+std::wstring AccessListOf(const std::string& path) {
+  const std::wstring wide = PathOf(path).wstring();
+  DWORD needed = 0;
+  GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0,
+                   &needed);
+  std::vector<unsigned char> descriptor(needed);
+  wchar_t* text = nullptr;
+  if (needed == 0 ||
+      !GetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION,
+                        descriptor.data(), needed, &needed) ||
+      !ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          descriptor.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+          nullptr)) {
+    return L"";
+  }
+  std::wstring list(text);
+  LocalFree(text);
+  return list;
+}
+
+// A file that only its owner may use stays so: Windows hands the access
+// list on to the replacement; under Wine, where it stands for the Unix
+// permissions (600 in place of 644), the file is written in place.
+TEST_F(SaveSettingsTest, FileOnlyItsOwnerMayUseStaysSo) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const std::wstring wide = PathOf(File1()).wstring();
+  DWORD needed = 0;
+  GetFileSecurityW(wide.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0,
+                   &needed);
+  std::vector<unsigned char> owner_part(needed);
+  ASSERT_TRUE(GetFileSecurityW(wide.c_str(), OWNER_SECURITY_INFORMATION,
+                               owner_part.data(), needed, &needed));
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  ASSERT_TRUE(
+      GetSecurityDescriptorOwner(owner_part.data(), &owner, &defaulted));
+  std::vector<unsigned char> list(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) +
+                                  GetLengthSid(owner));
+  ACL* acl = reinterpret_cast<ACL*>(list.data());
+  ASSERT_TRUE(
+      InitializeAcl(acl, static_cast<DWORD>(list.size()), ACL_REVISION));
+  ASSERT_TRUE(AddAccessAllowedAce(
+      acl, ACL_REVISION, FILE_GENERIC_READ | FILE_GENERIC_WRITE, owner));
+  SECURITY_DESCRIPTOR only_owner;
+  ASSERT_TRUE(
+      InitializeSecurityDescriptor(&only_owner, SECURITY_DESCRIPTOR_REVISION));
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&only_owner, TRUE, acl, FALSE));
+  ASSERT_TRUE(
+      SetFileSecurityW(wide.c_str(), DACL_SECURITY_INFORMATION, &only_owner));
+  const std::wstring before = AccessListOf(File1());
+  ASSERT_NE(before, L"");
+
+  SettingsLocation location{File1(), false};
+  SaveSettings(StartUpValues(), location);
+
+  EXPECT_EQ(ReadWholeFile(File1()), ApplySave(kOldText, StartUpValues()));
+  EXPECT_TRUE(AccessListOf(File1()) == before);
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+  EXPECT_FALSE(Exists(InPlaceCopyPath(File1())));
+}
+#endif  // _WIN32
+
 TEST_F(SaveSettingsTest, FolderWhereTheFileShouldBeIsLeftAlone) {
   MakeFolder(File1() + "/inside");
   SettingsLocation location{File1(), false};
   EXPECT_EQ(SaveError(StartUpValues(), location),
-            "Unable to write to " + File1());
+            "Unable to write to " + File1() +
+                ". A folder of that name stands where the file should be");
   EXPECT_TRUE(fs::is_directory(PathOf(File1() + "/inside")));
 }
 
@@ -411,6 +485,51 @@ TEST_F(SaveSettingsTest, TemporaryFilesOfAnInterruptedSaveAreRemoved) {
 
   EXPECT_FALSE(Exists(stale));
   for (const std::string& path : not_ours) EXPECT_TRUE(Exists(path)) << path;
+}
+
+// A file far larger than any settings file (a sparse one: it takes no disk
+// space) is neither read nor saved, and the message names its size.
+TEST_F(SaveSettingsTest, FileOverTheSizeLimitIsNeitherReadNorSaved) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  fs::resize_file(PathOf(File1()), std::uintmax_t{65} << 20);
+  const std::string why =
+      ". It holds 65.0 MB, and the launcher reads and saves no settings "
+      "file over 64.0 MB (the game's own file holds a few hundred bytes)";
+  try {
+    ReadSettingsFile(File1());
+    ADD_FAILURE() << "read";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file " + File1() + why);
+  }
+  SettingsLocation location{File1(), false};
+  EXPECT_EQ(SaveError(StartUpValues(), location),
+            "Unable to write to " + File1() + why);
+  EXPECT_EQ(fs::file_size(PathOf(File1())), std::uintmax_t{65} << 20);
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+// The temporary file of a save still running (here held open by this
+// process) is no stale one: removing stale ones keeps it, until it is let go.
+TEST_F(SaveSettingsTest, TemporaryFileOfARunningSaveIsNotRemoved) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const std::string running = Folder1() + "/.QLM.ini.tmp-Run123";
+  {
+    files::OpenFile temporary;
+    ASSERT_FALSE(temporary.CreateNew(running));
+    ASSERT_FALSE(temporary.WriteAll("half a save"));
+    RemoveStaleTemporaryFiles(File1());
+    EXPECT_TRUE(Exists(running));
+#ifndef _WIN32
+    // Closed but not yet renamed: still the running save's.
+    ASSERT_FALSE(temporary.Close());
+    RemoveStaleTemporaryFiles(File1());
+    EXPECT_TRUE(Exists(running));
+#endif
+  }
+  RemoveStaleTemporaryFiles(File1());
+  EXPECT_FALSE(Exists(running));
 }
 
 #ifndef _WIN32
@@ -435,6 +554,152 @@ TEST_F(SaveSettingsTest, UnreadableFileIsNotReplaced) {
   ASSERT_EQ(chmod(File1().c_str(), 0600), 0);
   EXPECT_EQ(ReadWholeFile(File1()), kOldText);
   EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+// The value of the extended attribute `name` of `path`; "" when it has none.
+std::string Attribute(const std::string& path, const char* name) {
+  char value[512];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof(value));
+  return size < 0 ? std::string() : std::string(value, size);
+}
+
+// An access control list as Linux stores it: a version, then entries of a
+// tag, permissions and an id.
+std::string AclValue(std::initializer_list<std::array<std::uint32_t, 3>> rows) {
+  std::string value;
+  const auto put = [&value](std::uint32_t number, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      value += static_cast<char>(number >> (8 * i));
+  };
+  put(2, 4);
+  for (const auto& row : rows) {
+    put(row[0], 2);
+    put(row[1], 2);
+    put(row[2], 4);
+  }
+  return value;
+}
+
+// Extended attributes and the access control list stay with the file, and
+// the list's mask does not turn into write access for the group.
+TEST_F(SaveSettingsTest, ExtendedAttributesAndAccessControlListAreKept) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  constexpr std::uint32_t kAnyone = 0xFFFFFFFF;
+  // user::rw- user:12345:rw- group::r-- mask::rw- other::---
+  const std::string acl = AclValue({{0x01, 6, kAnyone},
+                                    {0x02, 6, 12345},
+                                    {0x04, 4, kAnyone},
+                                    {0x10, 6, kAnyone},
+                                    {0x20, 0, kAnyone}});
+  if (setxattr(File1().c_str(), "system.posix_acl_access", acl.data(),
+               acl.size(), 0) != 0 ||
+      setxattr(File1().c_str(), "user.origin", "game", 4, 0) != 0) {
+    GTEST_SKIP() << "no access control lists or user attributes here";
+  }
+  struct stat before;
+  ASSERT_EQ(stat(File1().c_str(), &before), 0);
+
+  SettingsLocation location{File1(), false};
+  SaveSettings(StartUpValues(), location);
+
+  EXPECT_EQ(ReadWholeFile(File1()), ApplySave(kOldText, StartUpValues()));
+  EXPECT_EQ(Attribute(File1(), "system.posix_acl_access"), acl);
+  EXPECT_EQ(Attribute(File1(), "user.origin"), "game");
+  struct stat after;
+  ASSERT_EQ(stat(File1().c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+}
+
+// In a sticky folder that everyone may write (such as /tmp), a link that
+// another user put there is not followed: it could point a save at any file
+// of the player's. One of the player's own is.
+TEST_F(SaveSettingsTest, LinkAnotherUserPlantedInASharedFolderIsRefused) {
+  const std::string shared = root() + "/shared";
+  MakeFolder(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string victim = root() + "/bashrc";
+  const std::string victim_text = "alias ls='ls -F'\n";
+  WriteWholeFile(victim, victim_text);
+  const std::string link = shared + "/QLM.ini";
+  fs::create_symlink(PathOf(victim), PathOf(link));
+
+  // The player's own link is followed.
+  SettingsLocation location{link, false};
+  SaveSettings(StartUpValues(), location);
+  EXPECT_EQ(ReadWholeFile(victim), ApplySave(victim_text, StartUpValues()));
+
+  // Another user's is not, and nothing is written.
+  WriteWholeFile(victim, victim_text);
+  if (lchown(link.c_str(), 12345, 12345) != 0) {
+    GTEST_SKIP() << "only root can give a link to another user";
+  }
+  EXPECT_EQ(SaveError(StartUpValues(), location),
+            "Unable to write to " + link + ". " + link +
+                " is a link that another user put in the shared folder " +
+                shared +
+                ", and a link there is followed only when it belongs to you "
+                "or to the folder's owner. Remove the link, or keep the "
+                "settings file elsewhere");
+  EXPECT_EQ(ReadWholeFile(victim), victim_text);
+}
+
+// Another user's file that the player may write, in the player's folder: a
+// new file could not be given back to its owner, so the file is written in
+// place and keeps its owner and group.
+TEST_F(SaveSettingsTest, AnotherUsersFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make another's file";
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  ASSERT_EQ(chmod(root().c_str(), 0755), 0);
+  ASSERT_EQ(chown(Folder1().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(File1().c_str(), 12345, 12345), 0);
+  ASSERT_EQ(chmod(File1().c_str(), 0666), 0);
+  const std::uint64_t identity = FileIdentity(File1());
+  const std::string path = File1();
+  const auto save_as_nobody = [&] {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    SettingsLocation location{path, false};
+    _exit(SaveError(StartUpValues(), location).empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(save_as_nobody(), ::testing::ExitedWithCode(0), "");
+  struct stat status;
+  ASSERT_EQ(stat(File1().c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 12345u);
+  EXPECT_EQ(status.st_gid, 12345u);
+  EXPECT_EQ(status.st_mode & 07777, 0666u);
+  EXPECT_EQ(FileIdentity(File1()), identity);
+  EXPECT_EQ(ReadWholeFile(File1()), ApplySave(kOldText, StartUpValues()));
+  EXPECT_FALSE(Exists(InPlaceCopyPath(File1())));
+  EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
+}
+
+// A writable file in a folder that is not: the player is told that the
+// folder is the trouble and what to do.
+TEST_F(SaveSettingsTest, ReadOnlyFolderIsNamedWithWhatToDo) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), kOldText);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chmod(this->root().c_str(), 0755), 0);
+    ASSERT_EQ(chown(File1().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(Folder1().c_str(), 0555), 0);
+  const std::string path = File1();
+  const std::string folder = Folder1();
+  const auto save_as_nobody = [&] {
+    if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    ExitZeroIfSaveFailsWith(
+        path, "Cannot create file " + path +
+                  ": Permission denied. The folder " + folder +
+                  " is read-only, so the launcher cannot put the saved file "
+                  "in place, although the file itself may be written. Make "
+                  "the folder writable (or ask its owner to), or keep the "
+                  "settings file in a folder you may write");
+  };
+  EXPECT_EXIT(save_as_nobody(), ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(chmod(Folder1().c_str(), 0755), 0);
+  EXPECT_EQ(ReadWholeFile(File1()), kOldText);
 }
 
 TEST_F(SaveSettingsTest, FullDiskLeavesTheOldFileIntact) {

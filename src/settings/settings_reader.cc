@@ -115,8 +115,13 @@ StoredSettings ParseSettings(std::string_view text) {
 }
 
 StoredSettings ReadSettingsFile(const std::string& path) {
+  FileLineSource source(path);
+  return ReadSettingsFrom(source);
+}
+
+StoredSettings ReadSettingsFrom(FileLineSource& source) {
   SettingsParser parser;
-  FileLineSource(path).Visit(parser);
+  source.Visit(parser);
   return parser.Result();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "settings/binding_slots.h"
+#include "settings/file_lines.h"
 
 namespace qlm {
 
@@ -33,6 +34,9 @@ StoredSettings ParseSettings(std::string_view text);
 // Reads and interprets the file at `path`; throws FileError
 // ("Cannot open file <path>") when it cannot be read.
 StoredSettings ReadSettingsFile(const std::string& path);
+
+// The same from a file opened already, which is read to its end.
+StoredSettings ReadSettingsFrom(FileLineSource& source);
 
 }  // namespace qlm
 

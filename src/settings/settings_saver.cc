@@ -8,6 +8,7 @@
 #include "settings/atomic_file.h"
 #include "settings/file_error.h"
 #include "settings/file_lines.h"
+#include "settings/file_snapshot.h"
 #include "settings/file_system.h"
 #include "settings/ini_edit.h"
 #include "settings/languages.h"
@@ -95,42 +96,97 @@ void WriteSaved(std::span<const IniSectionWrites> writes, TextEncoding encoding,
   sink.Append(*bytes);
 }
 
-// Reads the file at `settings_path` once, in pieces, and writes the saved
-// text into its replacement as it goes.
-void SaveTo(const std::string& settings_path, const SettingsValues& values) {
-  // A link to the settings file stays a link: its target is written.
-  const std::string path = FollowLinks(settings_path);
-  std::optional<FileLineSource> old_file;
+// How often a save builds its text anew because another program changed
+// the file meanwhile, before it gives up.
+constexpr int kSaveAttempts = 6;
+
+using Decide = std::function<SettingsValues(const StoredSettings&)>;
+
+// Refuses a path the save must not replace: something else than a regular
+// file, or a read-only file, since a rename would get round the protection.
+void CheckWritable(const std::string& path) {
   const files::FileStatus status = files::StatusOf(path);
-  if (!status.error) {
-    // A read-only file is not replaced, since a rename would get round the
-    // protection.
-    if (status.kind != files::FileKind::kRegular ||
-        files::IsReadOnly(path, status)) {
-      throw FileError("Unable to write to " + path);
-    }
-    old_file.emplace(path);
-  } else if (status.error != std::errc::no_such_file_or_directory) {
+  if (status.error == std::errc::no_such_file_or_directory) return;
+  if (status.error) {
     throw FileError("Unable to write to " + path + ": " +
                     status.error.message());
   }
-  const std::vector<IniSectionWrites> writes = SaveWrites(values);
-  ReplaceFileContent(path, [&](TextSink& sink) {
-    const TextEncoding encoding =
-        old_file ? old_file->encoding() : TextEncoding::kBytes;
-    WriteSaved(
-        writes, encoding, path,
-        [&](LineVisitor& editor) {
-          if (!old_file) return std::string();
-          old_file->Visit(editor);
-          std::string stray_byte = old_file->stray_byte();
-          // Closed once read, before the new file takes its name: Windows
-          // renames no file over one that is open.
-          old_file.reset();
-          return stray_byte;
-        },
-        sink);
-  });
+  if (status.kind != files::FileKind::kRegular) {
+    throw FileError("Unable to write to " + path + ". " +
+                    std::string(NotAFileSentence(status.kind)));
+  }
+  if (files::IsReadOnly(path, status)) {
+    if ((status.access.mode & 0222) != 0 && files::OnReadOnlyFileSystem(path)) {
+      throw FileError("Unable to write to " + path + ". " +
+                      std::string(kReadOnlyFileSystem));
+    }
+    throw FileError("Unable to write to " + path);
+  }
+}
+
+// Thrown when a read of the file while saving gave other bytes than the
+// snapshot the save is built on.
+struct ChangedMeanwhile {};
+
+// Whether `source`, read to its end, read the bytes of `snapshot`.
+bool ReadAsSnapshot(const FileLineSource& source,
+                    const FileSnapshot& snapshot) {
+  return source.bytes_read() == snapshot.status.size &&
+         source.content_hash() == snapshot.hash;
+}
+
+// Reads the file at `settings_path`, asks `decide` what to write and writes
+// it, keeping every line of the text read that the launcher does not own.
+// The file is read in pieces, never held whole: every read of it is checked
+// against the snapshot, and a save that finds other bytes starts over.
+SettingsValues SaveTo(const std::string& settings_path, const Decide& decide) {
+  // A link to the settings file stays a link: its target is written.
+  const std::string path = FollowLinks(settings_path);
+  FinishInterruptedSave(path);
+  for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+    CheckWritable(path);
+    const FileSnapshot snapshot = ReadStableSnapshot(path);
+    StoredSettings stored;
+    if (snapshot.exists) {
+      FileLineSource source(path);
+      stored = ReadSettingsFrom(source);
+      if (!ReadAsSnapshot(source, snapshot)) continue;
+    }
+    SettingsValues values = decide(stored);
+    const std::vector<IniSectionWrites> writes = SaveWrites(values);
+    try {
+      const bool replaced = ReplaceFileContent(
+          path,
+          [&](TextSink& sink) {
+            std::optional<FileLineSource> old_file;
+            if (snapshot.exists) old_file.emplace(path);
+            const TextEncoding encoding =
+                old_file ? old_file->encoding() : TextEncoding::kBytes;
+            WriteSaved(
+                writes, encoding, path,
+                [&](LineVisitor& editor) {
+                  if (!old_file) return std::string();
+                  old_file->Visit(editor);
+                  if (!ReadAsSnapshot(*old_file, snapshot)) {
+                    throw ChangedMeanwhile{};
+                  }
+                  std::string stray_byte = old_file->stray_byte();
+                  // Closed once read, before the new file takes its name:
+                  // Windows renames no file over one that is open.
+                  old_file.reset();
+                  return stray_byte;
+                },
+                sink);
+          },
+          [&] { return StillAsRead(path, snapshot); });
+      if (replaced) return values;
+    } catch (const ChangedMeanwhile&) {
+    }
+  }
+  throw FileError("Unable to write to " + path +
+                  ". Another program kept changing the file while the "
+                  "launcher saved it, so nothing was saved; try again in a "
+                  "moment");
 }
 
 }  // namespace
@@ -148,12 +204,19 @@ std::string ApplySave(std::string_view old_text, const SettingsValues& values) {
   return saved;
 }
 
-void SaveSettings(const SettingsValues& values, SettingsLocation& location) {
+SettingsValues SaveSettingsOnto(SettingsLocation& location,
+                                const Decide& decide) {
   // Only the first save of a run that started without a file chooses the
   // file; later saves write into it and never create it afresh.
   const std::string path = SaveTarget(location);
-  SaveTo(path, values);
+  SettingsValues saved = SaveTo(path, decide);
   location.path = path;
+  return saved;
+}
+
+void SaveSettings(const SettingsValues& values, SettingsLocation& location) {
+  SaveSettingsOnto(location,
+                   [&values](const StoredSettings&) { return values; });
 }
 
 std::string SaveTarget(const SettingsLocation& location) {

@@ -4,11 +4,13 @@
 #define QLM_SETTINGS_SETTINGS_SAVER_H_
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "settings/binding_slots.h"
 #include "settings/settings_location.h"
+#include "settings/settings_reader.h"
 
 namespace qlm {
 
@@ -20,6 +22,8 @@ struct SettingsValues {
   std::array<std::string, kSlotCount> keycodes;  // keycode holders, by slot
   std::array<std::string, kSlotCount> buttons;   // button-number labels
   std::string language;                          // text of the language list
+
+  bool operator==(const SettingsValues&) const = default;
 };
 
 // What a button-number label shows while its slot has no button from the
@@ -32,9 +36,22 @@ inline constexpr std::string_view kNoButtonText = "...";
 // FileError only when a value has no UTF-16 form for a UTF-16 file.
 std::string ApplySave(std::string_view old_text, const SettingsValues& values);
 
-// Saves `values` to the settings file. In a run that started without a file
-// the first save creates one and sets `location.path`. The old file is
-// replaced atomically or left untouched. Throws FileError on any failure.
+// Saves onto the settings file as it is at the moment of the save. The file
+// is read whole (it must read the same twice in a row, so that a read torn
+// by another program's write is never built on) and `decide` is given what
+// it holds; the values `decide` returns are written as ApplySave writes
+// them. When the file is no longer the one read, or its content changed,
+// right before the saved text takes its name, nothing is replaced: the file
+// is read again and `decide` asked again, a few times, before the save gives
+// up. In a run that started without a file the first save creates one and
+// sets `location.path`. The old file is replaced atomically or left
+// untouched. Returns the values written. Throws FileError on any failure.
+SettingsValues SaveSettingsOnto(
+    SettingsLocation& location,
+    const std::function<SettingsValues(const StoredSettings& on_disk)>& decide);
+
+// Saves `values` whatever the file holds: SaveSettingsOnto with a `decide`
+// that returns `values`.
 void SaveSettings(const SettingsValues& values, SettingsLocation& location);
 
 // The file a save to `location` writes: its path, or in a run that started

@@ -84,7 +84,7 @@ TEST_F(SettingsCommandsProgramTest, AnswersWithItsOutputAndExitStatuses) {
 
   const CommandOutcome list = RunCommands({"--list-settings-files"});
   EXPECT_EQ(list.exit_status, 0) << list.err;
-  EXPECT_THAT(list.out, HasSubstr("* found  " + File1() + "\n"));
+  EXPECT_THAT(list.out, HasSubstr("* found  " + File1() + "  (modified "));
 }
 
 }  // namespace
