@@ -74,6 +74,13 @@ test: deps
 	@tools/test-windows-package.sh $(WINDOWS_BUILD)
 	@echo "== make test: all four passes passed"
 
+# make format-check: every C and C++ source is as clang-format (.clang-format)
+# lays it out; `clang-format -i` on a file puts it right
+.PHONY: format-check
+format-check:
+	@tools/install-deps.sh format
+	@git ls-files -z '*.c' '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 # make windows-core: pass 4 of make test alone
 .PHONY: windows-core
 windows-core: deps

@@ -24,6 +24,7 @@ for group in "$@"; do
     bench) packages+=(libbenchmark-dev libxdamage-dev time) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     package) packages+=(dpkg-dev file) ;;
+    format) packages+=(clang-format) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -12,11 +12,10 @@
  * SECONDS; 2 usage; 3 the window or its program still there SECONDS after
  * WM_CLOSE. Built by tools/test-windows-package.sh with
  * x86_64-w64-mingw32-gcc. */
-#include <windows.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
+#include <windows.h>
 
 /* Console output goes through the C runtime in UTF-8, so that a path
  * outside ASCII reaches the shell as it is. */

@@ -125,8 +125,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       if (argument == kSettingsFileOption) {
         settings_file = at + 1 < arguments.size() ? arguments[at + 1] : "";
         at += 2;
-      } else if (argument.starts_with(std::string(kSettingsFileOption) +
-                                      "=")) {
+      } else if (argument.starts_with(std::string(kSettingsFileOption) + "=")) {
         settings_file = argument.substr(kSettingsFileOption.size() + 1);
         ++at;
       } else if (argument == "--dry-run") {

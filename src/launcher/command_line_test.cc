@@ -106,8 +106,7 @@ TEST(CommandLineTest, AcceptsTheWindowsFormsAndTheLoneOptions) {
       {{"--", "--help"},
        A::kUsageError,
        "",
-       "unknown command '--help'; accepted: show, set, bind, reset" +
-           see_help},
+       "unknown command '--help'; accepted: show, set, bind, reset" + see_help},
       {{"--", "--settings-file", "a"},
        A::kUsageError,
        "",

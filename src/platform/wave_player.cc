@@ -1,6 +1,5 @@
 #include "platform/wave_player.h"
 
-
 #include "platform/sdl_library.h"
 
 namespace qlm {

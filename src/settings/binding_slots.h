@@ -11,10 +11,10 @@ namespace qlm {
 inline constexpr int kSlotCount = 11;
 
 struct BindingSlot {
-  std::string_view settings_key;     // key in [Keyboard] and in [Joystick]
-  std::string_view caption;          // caption of both of the slot's buttons
-  std::string_view hint;             // pop-up hint of both buttons; may be empty
-  std::string_view design_keycode;   // keycode held before anything is loaded
+  std::string_view settings_key;    // key in [Keyboard] and in [Joystick]
+  std::string_view caption;         // caption of both of the slot's buttons
+  std::string_view hint;            // pop-up hint of both buttons; may be empty
+  std::string_view design_keycode;  // keycode held before anything is loaded
   std::string_view default_keycode;  // keyboard binding after a reset
   std::string_view default_button;   // controller binding after a reset
 };

@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/window_values.h"
 #include "fuzz_support.h"
+#include "launcher/window_values.h"
 #include "settings/atomic_file.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
