@@ -58,7 +58,60 @@ struct ControlPlace {
 };
 
 // In keyboard focus order; the headings, which take no focus, last.
-extern const std::array<ControlPlace, 13> kWindowControls;
+inline constexpr auto kWindowControls = std::to_array<ControlPlace>({
+    {Control::kSave,
+     ControlKind::kPushButton,
+     {296, 440, 177, 25},
+     "Save options"},
+    {Control::kVideoModeList,
+     ControlKind::kDropDownList,
+     {8, 32, 185, 21},
+     "800x600 @ 60Hz"},
+    {Control::kFullscreenBox,
+     ControlKind::kCheckBox,
+     {208, 32, 169, 21},
+     "Fullscreen"},
+    {Control::kPauseBox,
+     ControlKind::kCheckBox,
+     {392, 32, 169, 21},
+     "Pause game in background"},
+    {Control::kLanguageList,
+     ControlKind::kDropDownList,
+     {576, 32, 185, 21},
+     "English"},
+    {Control::kResetKeyboard,
+     ControlKind::kPushButton,
+     {8, 440, 137, 25},
+     "Reset keyboard to default"},
+    {Control::kResetController,
+     ControlKind::kPushButton,
+     {624, 440, 137, 25},
+     "Reset controller to default"},
+    {Control::kAbout,
+     ControlKind::kPushButton,
+     {480, 440, 137, 25},
+     "Help / About"},
+    {Control::kOpen,
+     ControlKind::kPushButton,
+     {152, 440, 137, 25},
+     "Open INI in notepad"},
+    {Control::kVideoHeading,
+     ControlKind::kHeading,
+     {8, 5, 547, 20},
+     "__ Video _______________________________________________"},
+    {Control::kLanguageHeading,
+     ControlKind::kHeading,
+     {576, 5, 186, 20},
+     " _______ Language __"},
+    {Control::kKeyboardHeading,
+     ControlKind::kHeading,
+     {8, 61, 326, 20},
+     "__ Keyboard ______________________"},
+    {Control::kControllerHeading,
+     ControlKind::kHeading,
+     {432, 61, 329, 20},
+     "______________________ Controller __"},
+});
 
 // The controls of each slot's row.
 enum class SlotControl {
@@ -78,7 +131,14 @@ struct SlotControlPlace {
 
 // Left to right; all keyboard buttons and holders come before the
 // controller buttons in focus order.
-extern const std::array<SlotControlPlace, 6> kSlotRowControls;
+inline constexpr auto kSlotRowControls = std::to_array<SlotControlPlace>({
+    {SlotControl::kKeyboardButton, {8, 0, 137, 25}, ""},
+    {SlotControl::kKeyName, {176, 5, 16, 20}, "..."},
+    {SlotControl::kKeycode, {272, 0, 0, 17}, ""},
+    {SlotControl::kButtonPrefix, {504, 5, 55, 20}, "Button"},
+    {SlotControl::kButtonNumber, {568, 5, 16, 20}, "..."},
+    {SlotControl::kControllerButton, {624, 0, 137, 25}, ""},
+});
 
 // The top of slot `slot`'s row (0-based).
 constexpr int SlotRowTop(int slot) { return 88 + 32 * slot; }

@@ -181,7 +181,7 @@ class Win32LauncherWindow : public LauncherView {
   HWND tooltip_ = nullptr;
   HICON icon_big_ = nullptr;  // none while the class's icons serve
   HICON icon_small_ = nullptr;
-  std::array<HWND, 13> controls_{};  // by Control
+  std::array<HWND, kWindowControls.size()> controls_{};  // by Control
   std::array<SlotControls, kSlotCount> slots_{};
   // The exact text last given to each slot's key name, keycode holder and
   // button number, which a save writes back: a control holds UTF-16, which
