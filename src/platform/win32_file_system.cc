@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -132,12 +133,9 @@ FileAccess AccessFrom(DWORD attributes) {
   return {0, 0, (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u};
 }
 
-FileStatus StatusFrom(DWORD attributes, const FILETIME& modified,
-                      bool follows_links) {
+FileStatus StatusFrom(DWORD attributes, const FILETIME& modified) {
   FileStatus status;
-  if (!follows_links && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    status.kind = FileKind::kLink;
-  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     status.kind = FileKind::kFolder;
   } else if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
     status.kind = FileKind::kOther;
@@ -173,7 +171,7 @@ FileStatus StatusOf(const std::string& path) {
   if (!known) status.error = LastError();
   CloseHandle(handle);
   if (!known) return status;
-  status = StatusFrom(info.dwFileAttributes, info.ftLastWriteTime, true);
+  status = StatusFrom(info.dwFileAttributes, info.ftLastWriteTime);
   if (type != FILE_TYPE_DISK) status.kind = FileKind::kOther;
   status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
                 info.nFileSizeLow;
@@ -184,6 +182,73 @@ FileStatus StatusOf(const std::string& path) {
   return status;
 }
 
+namespace {
+
+// The path the system gives for the open file `handle`, every link and
+// junction on the way resolved; "" when it gives none. "\\?\C:\..." is
+// given as "C:\...", which names the same file and which every call takes.
+std::wstring FinalPathOf(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length;
+  while ((length = GetFinalPathNameByHandleW(
+              handle, path.data(), static_cast<DWORD>(path.size()),
+              FILE_NAME_NORMALIZED)) >= path.size()) {
+    path.resize(length + 1);
+  }
+  if (length == 0) return L"";
+  path.resize(length);
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+  if (std::wstring_view(path).starts_with(kLongPrefix) &&
+      path.size() > kLongPrefix.size() + 1 &&
+      path[kLongPrefix.size() + 1] == L':') {
+    path.erase(0, kLongPrefix.size());
+  }
+  return path;
+}
+
+std::wstring FinalPathOf(const std::string& path) {
+  const HANDLE handle = OpenToLookAt(path);
+  if (handle == INVALID_HANDLE_VALUE) return L"";
+  std::wstring final_path = FinalPathOf(handle);
+  CloseHandle(handle);
+  return final_path;
+}
+
+bool SamePath(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether `final_path`, the final path of the file at `path`, is that of
+// `path` itself: its folder's final path and its own name. It is not when
+// `path` is a link: a symbolic link or a junction of the system's, and
+// under Wine a Unix symbolic link too, which Wine shows as the plain file
+// it leads to (no reparse point) but resolves in the final path. A short
+// or otherwise other spelling of the name counts as a link to the name the
+// file has, which names the same file.
+bool IsOwnFinalPath(const std::string& path, std::wstring_view final_path) {
+  std::wstring own = FinalPathOf(FolderOf(path));
+  if (own.empty()) return true;
+  if (own.back() != L'\\') own += L'\\';
+  own += Widen(BaseNameOf(path));
+  return SamePath(own, final_path);
+}
+
+// The final path of the file at `path` when `path` is a link to it
+// (IsOwnFinalPath), else nothing.
+std::optional<std::wstring> LinkedFinalPath(const std::string& path) {
+  std::wstring final_path = FinalPathOf(path);
+  if (final_path.empty() || IsOwnFinalPath(path, final_path)) {
+    return std::nullopt;
+  }
+  return final_path;
+}
+
+}  // namespace
+
+// A link is told by where it leads rather than by its attributes alone:
+// Wine shows a Unix link to a file as that file. A reparse point that
+// cannot be opened (a link to nothing there) is taken as a link too.
 FileStatus LinkStatusOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard,
@@ -192,10 +257,15 @@ FileStatus LinkStatusOf(const std::string& path) {
     status.error = LastError();
     return status;
   }
-  FileStatus status =
-      StatusFrom(data.dwFileAttributes, data.ftLastWriteTime, false);
+  FileStatus status = StatusFrom(data.dwFileAttributes, data.ftLastWriteTime);
   status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                 data.nFileSizeLow;
+  const bool reparse_point =
+      (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  const std::wstring final_path = FinalPathOf(path);
+  if (final_path.empty() ? reparse_point : !IsOwnFinalPath(path, final_path)) {
+    status.kind = FileKind::kLink;
+  }
   return status;
 }
 
@@ -203,27 +273,9 @@ FileStatus LinkStatusOf(const std::string& path) {
 // path, which is no link, so a caller following links one by one is done
 // after one step.
 std::optional<std::string> LinkTarget(const std::string& path) {
-  if (LinkStatusOf(path).kind != FileKind::kLink) return std::nullopt;
-  const HANDLE handle = OpenToLookAt(path);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::wstring target(MAX_PATH, L'\0');
-  DWORD length;
-  while ((length = GetFinalPathNameByHandleW(
-              handle, target.data(), static_cast<DWORD>(target.size()),
-              FILE_NAME_NORMALIZED)) >= target.size()) {
-    target.resize(length + 1);
-  }
-  CloseHandle(handle);
-  if (length == 0) return std::nullopt;
-  target.resize(length);
-  // "\\?\C:\..." names the same file as "C:\...", which every call takes.
-  constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
-  if (std::wstring_view(target).starts_with(kLongPrefix) &&
-      target.size() > kLongPrefix.size() + 1 &&
-      target[kLongPrefix.size() + 1] == L':') {
-    target.erase(0, kLongPrefix.size());
-  }
-  return Narrow(target);
+  const std::optional<std::wstring> target = LinkedFinalPath(path);
+  if (!target) return std::nullopt;
+  return Narrow(*target);
 }
 
 bool IsReadOnly(const std::string& path, const FileStatus& status) {
@@ -313,9 +365,18 @@ std::error_code RenameFile(const std::string& from, const std::string& to) {
   const std::wstring wide_to = Widen(to);
   const DWORD old_attributes = GetFileAttributesW(wide_to.c_str());
   const bool replacing = old_attributes != INVALID_FILE_ATTRIBUTES;
-  if (!(replacing &&
+  // ReplaceFileW opens the new file without sharing: a program that has it
+  // open for a moment (a scanner, or a second launcher looking whether it
+  // is a stale temporary file) is waited for briefly.
+  bool replaced = false;
+  for (int attempt = 0; replacing && !replaced && attempt < 20; ++attempt) {
+    if (attempt > 0) Sleep(5);
+    replaced =
         ReplaceFileW(wide_to.c_str(), wide_from.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) &&
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    if (!replaced && GetLastError() != ERROR_SHARING_VIOLATION) break;
+  }
+  if (!replaced &&
       !MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();
@@ -333,6 +394,101 @@ std::error_code RenameFile(const std::string& from, const std::string& to) {
 
 void RemoveFile(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
 
+// What keeps RemoveFilesIn away from a file that a save made and still
+// needs. The file itself cannot be held open for that until it is renamed:
+// ReplaceFileW opens the new file without sharing, and fails while any
+// other handle to it is open. So the save holds, from the moment it made
+// the file until it is done with it, a named event whose name is made of
+// the file's identity (which a rename keeps). Events of that namespace are
+// seen by every process of the system (under Wine: of the Wine server), and
+// go with the process that holds them, so a killed save leaves none.
+namespace {
+
+std::wstring GuardNameOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return L"";
+  std::wstring name = L"Global\\QuillmoorSaveFile-";
+  const auto hex = [&name](std::uint64_t value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+      name += L"0123456789abcdef"[(value >> shift) & 0xF];
+    }
+  };
+  hex(info.dwVolumeSerialNumber, 8);
+  name += L'-';
+  hex((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+          info.nFileIndexLow,
+      16);
+  return name;
+}
+
+// Takes the guard of the open file `file`: the event's handle, or nothing
+// when the file has no identity to name it by or another process holds it
+// (`held` then says so).
+HANDLE TakeGuard(HANDLE file, bool& held) {
+  held = false;
+  const std::wstring name = GuardNameOf(file);
+  if (name.empty()) return nullptr;
+  const HANDLE guard = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  if (guard == nullptr) {
+    // An event of that name that we may not open is another user's.
+    held = GetLastError() == ERROR_ACCESS_DENIED;
+    return nullptr;
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(guard);
+    held = true;
+    return nullptr;
+  }
+  return guard;
+}
+
+bool GuardHeld(HANDLE file) {
+  const std::wstring name = GuardNameOf(file);
+  if (name.empty()) return true;
+  const HANDLE guard = OpenEventW(SYNCHRONIZE, FALSE, name.c_str());
+  if (guard != nullptr) {
+    CloseHandle(guard);
+    return true;
+  }
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+// Removes the file at `path` unless a save holds its guard or it is a link.
+// A save makes its file unshared, so the open fails until the file is
+// written, by which time its guard is held. The guard goes only after the
+// save's rename: the name is looked at again after the guard, so that a
+// file renamed into place meanwhile (the settings file itself) is left.
+// A link is left where it is: under Wine, removing a Unix link removes the
+// file it leads to, which may be anyone's.
+void RemoveUnlessHeld(const std::string& path) {
+  const HANDLE file = CreateFileW(
+      Widen(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(file, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+      !GuardHeld(file)) {
+    const std::wstring final_path = FinalPathOf(file);
+    const FileStatus named = StatusOf(path);
+    const FileIdentity identity{
+        info.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+            info.nFileIndexLow};
+    if (!final_path.empty() && IsOwnFinalPath(path, final_path) &&
+        !named.error && named.identity == identity) {
+      FILE_DISPOSITION_INFO disposition{TRUE};
+      SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                 sizeof(disposition));
+    }
+  }
+  CloseHandle(file);
+}
+
+}  // namespace
+
 void RemoveFilesIn(const std::string& folder,
                    const std::function<bool(std::string_view)>& remove) {
   WIN32_FIND_DATAW entry;
@@ -342,9 +498,7 @@ void RemoveFilesIn(const std::string& folder,
   do {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
     const std::string name = Narrow(entry.cFileName);
-    if (remove(name)) {
-      DeleteFileW(Widen(JoinPath(folder, name)).c_str());
-    }
+    if (remove(name)) RemoveUnlessHeld(JoinPath(folder, name));
   } while (FindNextFileW(search, &entry));
   FindClose(search);
 }
@@ -370,10 +524,8 @@ void VisitEnvironment(const std::function<bool(std::string_view)>& visit) {
 
 OpenFile::~OpenFile() {
   if (is_open()) CloseHandle(HandleOf(handle_));
+  if (guard_ != kNoHandle) CloseHandle(HandleOf(guard_));
 }
-
-// A file made here is opened without sharing: nobody may delete it while it
-// is open, so no guard handle is needed (guard_ stays unused).
 
 std::error_code OpenFile::OpenToRead(const std::string& path) {
   const HANDLE handle = CreateFileW(
@@ -418,16 +570,38 @@ std::error_code OpenFile::Truncate(std::uint64_t size) {
   return {};
 }
 
-// A file a save is writing is open without sharing, so nobody else gets to
-// open it at all: there is no lock to take besides.
-bool OpenFile::TryLock() { return true; }
+// The lock is the guard that CreateNew takes (see RemoveUnlessHeld).
+bool OpenFile::TryLock() {
+  if (guard_ != kNoHandle) return true;
+  bool held = false;
+  const HANDLE guard = TakeGuard(HandleOf(handle_), held);
+  if (guard == nullptr) return !held;
+  guard_ = reinterpret_cast<std::intptr_t>(guard);
+  return true;
+}
 
+// Made without sharing, so that nobody opens the file while it is written,
+// and guarded until this object goes.
 std::error_code OpenFile::CreateNew(const std::string& path) {
+  const std::wstring wide = Widen(path);
   const HANDLE handle =
-      CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+      CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
+  bool held = false;
+  const HANDLE guard = TakeGuard(handle, held);
+  if (guard == nullptr && !held) {
+    // Without its guard the file could be taken from a save: it is not
+    // made.
+    const std::error_code error = LastError();
+    CloseHandle(handle);
+    DeleteFileW(wide.c_str());
+    return error ? error : ErrorOf(ERROR_INVALID_HANDLE);
+  }
+  // A guard another process holds for this identity (one that a file just
+  // removed had) keeps removers away as well while it lasts.
   handle_ = reinterpret_cast<std::intptr_t>(handle);
+  if (guard != nullptr) guard_ = reinterpret_cast<std::intptr_t>(guard);
   return {};
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -275,6 +276,196 @@ TEST_F(Win32FileSystemTest, RenameOverAnOldFileKeepsItsAttributes) {
   EXPECT_EQ(StatusOf(temporary).error, std::errc::no_such_file_or_directory);
   EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Symbolic links a test makes: the system's where it lets this user make
+// them, else under Wine Unix links, made by the Unix ln, which Wine starts
+// as it starts a Windows program. They go (the links, not what they lead
+// to) with this object, while what they lead to is still there: under
+// Wine, removing a Unix link from the Windows side removes its target.
+class Links {
+ public:
+  Links() = default;
+  Links(const Links&) = delete;
+  Links& operator=(const Links&) = delete;
+  ~Links() {
+    for (const fs::path& link : system_links_) {
+      if (!DeleteFileW(link.c_str())) RemoveDirectoryW(link.c_str());
+    }
+    if (unix_links_.empty()) return;
+    std::wstring command = L"rm -f";
+    for (const std::wstring& link : unix_links_) command += L" " + Quoted(link);
+    if (!RunUnix(L"Z:\\bin\\rm", command)) return;
+    for (const fs::path& link : unix_paths_) {
+      WaitFor([&link] {
+        return GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES;
+      });
+    }
+  }
+
+  // Makes `link` lead to `target` (as written); false when no link can be
+  // made here.
+  bool Make(const fs::path& link, const std::wstring& target, bool folder) {
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
+                                (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0)) &&
+        GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      system_links_.push_back(link);
+      return true;
+    }
+    using UnixFileName = char*(CDECL*)(const wchar_t*);
+    const auto unix_name =
+        reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(GetProcAddress(
+            GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (unix_name == nullptr) return false;
+    char* name = unix_name(link.c_str());
+    if (name == nullptr) return false;
+    const std::wstring unix_link = Widen(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    if (!RunUnix(L"Z:\\bin\\ln",
+                 L"ln -s " + Quoted(target) + L" " + Quoted(unix_link))) {
+      return false;
+    }
+    unix_links_.push_back(unix_link);
+    unix_paths_.push_back(link);
+    return WaitFor([&link] {
+      return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+  }
+
+ private:
+  // Quoted as the C runtime of a program splits its command line.
+  static std::wstring Quoted(const std::wstring& text) {
+    return L"\"" + text + L"\"";
+  }
+  static bool RunUnix(const wchar_t* program, std::wstring command) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process)) {
+      return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+  }
+  // Wine does not wait for a Unix program: its work is waited for.
+  template <typename Done>
+  static bool WaitFor(const Done& done) {
+    for (int wait = 0; wait < 500; ++wait) {
+      if (done()) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+
+  std::vector<fs::path> system_links_;
+  std::vector<std::wstring> unix_links_;
+  std::vector<fs::path> unix_paths_;
+};
+
+// A link is told by where it leads: a system's symbolic link is a reparse
+// point, but Wine shows a Unix link to a file as that file.
+TEST_F(Win32FileSystemTest, LinksAreToldByWhereTheyLead) {
+  Write("target.ini", "target text");
+  fs::create_directory(WidePath("folder"));
+  Write("folder/inside.ini", "inside");
+  Links links;
+  if (!links.Make(WidePath("QLM.ini"), L"target.ini", false) ||
+      !links.Make(WidePath("linked-folder"), L"folder", true)) {
+    // Wine always lets a link be made.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    ASSERT_EQ(GetProcAddress(ntdll, "wine_get_version"), nullptr)
+        << "no link made under Wine";
+    GTEST_SKIP() << "this user may not make symbolic links here";
+  }
+  ASSERT_EQ(Read("QLM.ini"), "target text");
+
+  // The target is the final path: the file itself, reached without links.
+  const std::optional<std::string> target = LinkTarget(Path("QLM.ini"));
+  ASSERT_TRUE(target.has_value());
+  EXPECT_TRUE(target->ends_with("\\target.ini")) << *target;
+  EXPECT_EQ(StatusOf(*target).identity, StatusOf(Path("target.ini")).identity);
+  EXPECT_EQ(LinkStatusOf(*target).kind, FileKind::kRegular);
+  EXPECT_EQ(LinkTarget(*target), std::nullopt);
+
+  struct Case {
+    std::string path;
+    FileKind kind;  // of the path itself
+  };
+  const Case cases[] = {
+      {Path("QLM.ini"), FileKind::kLink},
+      {Path("qlm.INI"), FileKind::kLink},
+      {Path("linked-folder"), FileKind::kLink},
+      // Other spellings of a plain file's path, and a file in a linked
+      // folder, are no links.
+      {Path("target.ini"), FileKind::kRegular},
+      {Path("TARGET.ini"), FileKind::kRegular},
+      {root_ + "\\.\\target.ini", FileKind::kRegular},
+      {Path("folder/../target.ini"), FileKind::kRegular},
+      {Path("linked-folder/inside.ini"), FileKind::kRegular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const FileStatus itself = LinkStatusOf(c.path);
+    ASSERT_FALSE(itself.error) << itself.error.message();
+    EXPECT_EQ(itself.kind, c.kind);
+    EXPECT_EQ(LinkTarget(c.path).has_value(), c.kind == FileKind::kLink);
+    EXPECT_NE(StatusOf(c.path).kind, FileKind::kLink);
+  }
+
+  // Removing entries leaves a link, and the file it leads to: under Wine,
+  // removing a Unix link would remove that file.
+  ASSERT_TRUE(
+      links.Make(WidePath(".QLM.ini.tmp-Lnk123"), L"target.ini", false));
+  RemoveFilesIn(root_, [](std::string_view name) {
+    return name == ".QLM.ini.tmp-Lnk123";
+  });
+  EXPECT_EQ(Read("target.ini"), "target text");
+  EXPECT_EQ(Read(".QLM.ini.tmp-Lnk123"), "target text");
+}
+
+// A file made by CreateNew stays while its maker holds it, closed or not,
+// until it has been renamed into place: a second launcher that clears
+// stale temporary files meanwhile must leave it. The lock TryLock takes is
+// the same one.
+TEST_F(Win32FileSystemTest, FileMadeForASaveStaysUntilItsMakerLetsGo) {
+  const std::string name = ".QLM.ini.tmp-Run123";
+  const auto remove_it = [&name](std::string_view entry) {
+    return entry == name;
+  };
+  {
+    OpenFile made;
+    ASSERT_FALSE(made.CreateNew(Path(name)));
+    ASSERT_FALSE(made.WriteAll("half a save"));
+    RemoveFilesIn(root_, remove_it);
+    EXPECT_TRUE(fs::exists(WidePath(name)));
+    ASSERT_FALSE(made.Close());
+    RemoveFilesIn(root_, remove_it);
+    EXPECT_TRUE(fs::exists(WidePath(name)));
+    OpenFile other;
+    ASSERT_FALSE(other.OpenToRead(Path(name)));
+    EXPECT_FALSE(other.TryLock());
+    EXPECT_TRUE(made.TryLock());
+  }
+  RemoveFilesIn(root_, remove_it);
+  EXPECT_FALSE(fs::exists(WidePath(name)));
+
+  // A file that nobody holds may be locked, and is then left alone too.
+  Write(name, "a save's text");
+  {
+    OpenFile held;
+    ASSERT_FALSE(held.OpenToRead(Path(name)));
+    EXPECT_TRUE(held.TryLock());
+    OpenFile other;
+    ASSERT_FALSE(other.OpenToRead(Path(name)));
+    EXPECT_FALSE(other.TryLock());
+    RemoveFilesIn(root_, remove_it);
+    EXPECT_TRUE(fs::exists(WidePath(name)));
+  }
+  RemoveFilesIn(root_, remove_it);
+  EXPECT_FALSE(fs::exists(WidePath(name)));
 }
 
 TEST_F(Win32FileSystemTest, OpensOnlyFilesToRead) {

@@ -85,7 +85,9 @@ std::error_code RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 // Removes each entry of `folder` whose name `remove` accepts, if it can;
 // nothing when the folder cannot be read. A file that a running process made
-// with OpenFile::CreateNew and still holds is never removed.
+// with OpenFile::CreateNew and still holds is never removed. What a link
+// leads to is never removed: on POSIX the link itself is, on Windows it is
+// left (under Wine removing a Unix link would remove its target).
 void RemoveFilesIn(const std::string& folder,
                    const std::function<bool(std::string_view)>& remove);
 // Writes what the system holds of the folder's entries to disk. Success

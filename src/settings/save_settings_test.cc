@@ -521,12 +521,10 @@ TEST_F(SaveSettingsTest, TemporaryFileOfARunningSaveIsNotRemoved) {
     ASSERT_FALSE(temporary.WriteAll("half a save"));
     RemoveStaleTemporaryFiles(File1());
     EXPECT_TRUE(Exists(running));
-#ifndef _WIN32
     // Closed but not yet renamed: still the running save's.
     ASSERT_FALSE(temporary.Close());
     RemoveStaleTemporaryFiles(File1());
     EXPECT_TRUE(Exists(running));
-#endif
   }
   RemoveStaleTemporaryFiles(File1());
   EXPECT_FALSE(Exists(running));

@@ -12,6 +12,7 @@
 #include "launcher/settings_commands_test_support.h"
 #include "platform/win32_file_opener.h"
 #include "platform/win32_wide_text.h"
+#include "settings/file_system.h"
 #include "settings/path_text.h"
 #include "settings/settings_test_support.h"
 
@@ -19,6 +20,7 @@ namespace qlm {
 namespace {
 
 using settings_test::ReadWholeFile;
+using settings_test::WriteWholeFile;
 using ::testing::HasSubstr;
 
 HANDLE InheritableFile(const std::string& path) {
@@ -85,6 +87,37 @@ TEST_F(SettingsCommandsProgramTest, AnswersWithItsOutputAndExitStatuses) {
   const CommandOutcome list = RunCommands({"--list-settings-files"});
   EXPECT_EQ(list.exit_status, 0) << list.err;
   EXPECT_THAT(list.out, HasSubstr("* found  " + File1() + "  (modified "));
+}
+
+// A second launcher clears the stale temporary files beside the settings
+// file before it saves. The one of a save still running (here this
+// process's, written and closed but not yet renamed) it must leave, or that
+// save would fail although nothing is wrong.
+TEST_F(SettingsCommandsProgramTest, LeavesTheTemporaryFileOfARunningSave) {
+  MakeFolder(Folder1());
+  WriteWholeFile(File1(), "[Video]\r\nFullscreen=0\r\n");
+  const std::string running = JoinPath(Folder1(), ".QLM.ini.tmp-Run123");
+  const std::string stale = JoinPath(Folder1(), ".QLM.ini.tmp-Old456");
+  WriteWholeFile(stale, "what a killed save left");
+  const std::vector<std::string> save = {"--settings-file", File1(), "set",
+                                         "fullscreen", "on"};
+  {
+    files::OpenFile temporary;
+    ASSERT_FALSE(temporary.CreateNew(running));
+    ASSERT_FALSE(temporary.WriteAll("half a save"));
+    ASSERT_FALSE(temporary.Close());
+    const CommandOutcome saved = RunCommands(save);
+    EXPECT_EQ(saved.exit_status, 0) << saved.err;
+    EXPECT_THAT(ReadWholeFile(File1()), HasSubstr("Fullscreen = 1"));
+    EXPECT_EQ(ReadWholeFile(running), "half a save");
+    EXPECT_EQ(files::StatusOf(stale).error,
+              std::errc::no_such_file_or_directory);
+  }
+  // Once the save that made it is gone, it is a stale one like any other.
+  const CommandOutcome saved = RunCommands(save);
+  EXPECT_EQ(saved.exit_status, 0) << saved.err;
+  EXPECT_EQ(files::StatusOf(running).error,
+            std::errc::no_such_file_or_directory);
 }
 
 }  // namespace
