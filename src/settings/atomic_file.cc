@@ -222,6 +222,14 @@ void FinishInPlace(const std::string& copy, const std::string& path) {
 
 void FinishInterruptedSave(const std::string& path) {
   const std::string copy = InPlaceCopyPath(path);
+  // A save of this user leaves the copy, as a plain file of theirs. A link
+  // or another user's file under that name (planted in a shared folder, say)
+  // is no save's, and is neither read into the file nor removed.
+  const files::FileStatus copy_status = files::LinkStatusOf(copy);
+  if (copy_status.error || copy_status.kind != files::FileKind::kRegular ||
+      copy_status.access.owner != files::ProcessUser()) {
+    return;
+  }
   files::OpenFile held;
   if (held.OpenToRead(copy)) return;
   // A save that is running holds the copy's lock until it is done with it.

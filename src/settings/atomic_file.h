@@ -43,7 +43,9 @@ std::string InPlaceCopyPath(const std::string& path);
 // Finishes a save of the file at `path` that was writing it in place when it
 // was cut short (the process killed, the power lost): the new text, kept
 // beside the file (InPlaceCopyPath), is written into it and removed. Does
-// nothing when there is no such text, or when a running save holds it.
+// nothing when there is no such text, when a running save holds it, or when
+// what stands under that name is a link or another user's file (no save of
+// this user left it).
 // Throws FileError when the file cannot be written.
 void FinishInterruptedSave(const std::string& path);
 

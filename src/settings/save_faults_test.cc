@@ -560,6 +560,25 @@ TEST_F(SaveFaultsTest, HardLinkedFileIsWrittenInPlaceAndACutShortSaveFinished) {
   EXPECT_GT(finished_from_copy, 0);
 }
 
+// A link planted under the name of an interrupted save's copy (in a shared
+// folder, by another user) is no save's: the file is not finished from what
+// it leads to, and neither the link nor its target is touched.
+TEST_F(SaveFaultsTest, PlantedLinkAsTheInPlaceCopyIsLeftAlone) {
+  MakeFolder(Folder1());
+  const std::string old_text = "[Video]\r\nFullscreen=0\r\n";
+  WriteWholeFile(File1(), old_text);
+  const std::string secret = root() + "/secret.txt";
+  WriteWholeFile(secret, "not settings\n");
+  const std::string copy = InPlaceCopyPath(File1());
+  fs::create_symlink(secret, copy);
+
+  FinishInterruptedSave(File1());
+
+  EXPECT_EQ(Contents(File1()), old_text);
+  EXPECT_TRUE(fs::is_symlink(copy));
+  EXPECT_EQ(Contents(secret), "not settings\n");
+}
+
 // Runs `save` in a child process as the user nobody, for whom permissions
 // count as they do for a player; ends with 0 when the save failed with a
 // message that starts with `expected`.
