@@ -51,6 +51,35 @@ bool SameStatus(const files::FileStatus& a, const files::FileStatus& b) {
          a.modified == b.modified;
 }
 
+// The size and fingerprint of the bytes the file at `path` holds, read in
+// pieces; the reading stops once more than `most` bytes have been read (the
+// size then tells so). Nothing when the file went before it could be opened.
+struct Content {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 0;
+};
+std::optional<Content> ReadContent(const std::string& path,
+                                   std::uint64_t most) {
+  files::OpenFile file;
+  if (const std::error_code error = file.OpenToRead(path)) {
+    if (error == std::errc::no_such_file_or_directory) return std::nullopt;
+    CannotOpen(path);
+  }
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  ContentHash hash;
+  Content content;
+  for (;;) {
+    std::size_t got = 0;
+    if (file.Read(piece.get(), kPieceSize, got)) CannotOpen(path);
+    if (got == 0) break;
+    hash.Add(std::string_view(piece.get(), got));
+    content.size += got;
+    if (content.size > most) break;
+  }
+  content.hash = hash.value();
+  return content;
+}
+
 // One read of the whole file between two looks at its status; nothing when
 // the file changed or went meanwhile.
 std::optional<FileSnapshot> ReadOnce(const std::string& path) {
@@ -63,31 +92,19 @@ std::optional<FileSnapshot> ReadOnce(const std::string& path) {
   if (snapshot.status.size > kMaxSettingsFileSize) {
     TooLarge(path, snapshot.status.size);
   }
-  files::OpenFile file;
-  if (const std::error_code error = file.OpenToRead(path)) {
-    if (error == std::errc::no_such_file_or_directory) return std::nullopt;
-    CannotOpen(path);
-  }
-  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
-  ContentHash hash;
-  std::uint64_t size = 0;
-  for (;;) {
-    std::size_t got = 0;
-    if (file.Read(piece.get(), kPieceSize, got)) CannotOpen(path);
-    if (got == 0) break;
-    hash.Add(std::string_view(piece.get(), got));
-    size += got;
-    if (size > kMaxSettingsFileSize) {
-      TooLarge(path, std::max(size, files::StatusOf(path).size));
-    }
+  const std::optional<Content> content =
+      ReadContent(path, kMaxSettingsFileSize);
+  if (!content) return std::nullopt;
+  if (content->size > kMaxSettingsFileSize) {
+    TooLarge(path, std::max(content->size, files::StatusOf(path).size));
   }
   const files::FileStatus after = files::StatusOf(path);
   if (after.error || !SameStatus(snapshot.status, after) ||
-      size != after.size) {
+      content->size != after.size) {
     return std::nullopt;
   }
   snapshot.exists = true;
-  snapshot.hash = hash.value();
+  snapshot.hash = content->hash;
   return snapshot;
 }
 
@@ -129,23 +146,10 @@ bool StillAsRead(const std::string& path, const FileSnapshot& snapshot) {
   }
   if (now.error) CannotOpen(path);
   if (!snapshot.exists || !SameStatus(now, snapshot.status)) return false;
-  files::OpenFile file;
-  if (const std::error_code error = file.OpenToRead(path)) {
-    if (error == std::errc::no_such_file_or_directory) return false;
-    CannotOpen(path);
-  }
-  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
-  ContentHash hash;
-  std::uint64_t size = 0;
-  for (;;) {
-    std::size_t got = 0;
-    if (file.Read(piece.get(), kPieceSize, got)) CannotOpen(path);
-    if (got == 0) break;
-    size += got;
-    if (size > snapshot.status.size) return false;
-    hash.Add(std::string_view(piece.get(), got));
-  }
-  return size == snapshot.status.size && hash.value() == snapshot.hash &&
+  const std::optional<Content> content =
+      ReadContent(path, snapshot.status.size);
+  return content && content->size == snapshot.status.size &&
+         content->hash == snapshot.hash &&
          SameStatus(files::StatusOf(path), snapshot.status);
 }
 
