@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -193,8 +194,16 @@ TEST(ConcurrentSaveTest, WriterRewritingInPlaceNeverLosesItsLinesOrValues) {
       // (on Windows) holds it open at the moment of the replacement; nothing
       // is written then.
       const std::string message = error.what();
-      EXPECT_TRUE(message.find("kept changing") != std::string::npos ||
-                  message.find("Permission denied") != std::string::npos)
+      // The first is the launcher's own; the others are how the C library,
+      // Wine and Windows word a file that another program holds.
+      constexpr std::string_view kRefusals[] = {
+          "kept changing",    "Permission denied", "Access denied",
+          "Access is denied", "Sharing violation", "used by another process"};
+      EXPECT_TRUE(std::any_of(std::begin(kRefusals), std::end(kRefusals),
+                              [&message](std::string_view refusal) {
+                                return message.find(refusal) !=
+                                       std::string::npos;
+                              }))
           << message;
       ++refused;
     }
