@@ -154,7 +154,22 @@ Section "Uninstall"
   ; File by file, not the whole folder: had someone installed into a folder
   ; that holds other things, those must survive.
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\${UNINSTALLER}"
+  ; This is a copy of the uninstaller, which the one in the folder started
+  ; before it ended; that one may take a moment to end (under Wine, on a
+  ; busy machine, seconds), and until then it cannot be deleted.
+  StrCpy $R9 0
+  ${Do}
+    ClearErrors
+    Delete "$INSTDIR\${UNINSTALLER}"
+    ${IfNot} ${Errors}
+      ${Break}
+    ${EndIf}
+    IntOp $R9 $R9 + 1
+    ${If} $R9 >= 100
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Loop}
   ; Only when empty, for the same reason.
   RMDir "$INSTDIR"
   Delete "${SHORTCUT}"
