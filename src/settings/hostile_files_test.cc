@@ -46,7 +46,6 @@ std::string Part(std::string_view from, std::string_view to) {
 }
 const std::string kVideoKeys = Part("WindowWidth", "[Keyboard]");
 const std::string kKeyboard = Part("[Keyboard]", "[Joystick]");
-const std::string kKeyboardAfterLeft = Part("Right = 1073741903", "[Joystick]");
 const std::string kJoystick = Part("[Joystick]", "[Language]");
 const std::string kEnglish = Part("[Language]", "");
 
@@ -200,31 +199,24 @@ class Batched {
 };
 
 // About 200 MB: the launcher's sections among two million foreign lines of
-// every kind, with every kind of line end. `saved` gives the text a save
-// makes of it: the values written, missing keys and sections added, every
-// line end CR LF.
-void LargeFile(bool saved, const Emit& emit) {
+// every kind, with every kind of line end.
+void LargeFile(const Emit& emit) {
   constexpr int kBlocks = 1'800'000;
   Batched out(emit);
-  out.Add(saved ? "[Video]\r\nFullscreen = 0\r\n; tuned by hand\r\n"
-                  "WindowWidth = 800\r\nWindowHeight = 600\r\nPauseInBG = 0\r\n"
-                  "\r\n"
-                : "[Video]\nFullscreen=1\r; tuned by hand\r\n"
-                  "WindowWidth = 1024\n\n");
+  out.Add("[Video]\nFullscreen=1\r; tuned by hand\r\nWindowWidth = 1024\n\n");
   constexpr std::string_view kEnds[] = {"\n", "\r", "\r\n"};
   const std::string binary = "data=\0\x01\x7f\xff\t=\x1b[0m"s;
   std::string number;
   for (int i = 0; i < kBlocks; ++i) {
     if (i == kBlocks / 2) {
-      out.Add(saved ? "[keyboard]\r\nleft = 1073741904\r\n" + kKeyboardAfterLeft
-                    : "[keyboard]\nleft=97\r\n");
+      out.Add("[keyboard]\nleft=97\r\n");
     }
     number = std::to_string(i);
     const auto line = [&](std::string_view a, std::string_view b,
                           std::string_view end) {
       out.Add(a);
       out.Add(b);
-      out.Add(saved ? "\r\n" : end);
+      out.Add(end);
     };
     line("[Mod ", number + "]", kEnds[i % 3]);
     line("name = Quillmoor mod ", number, "\r\n");
@@ -232,7 +224,6 @@ void LargeFile(bool saved, const Emit& emit) {
     line("  ; comment = ", number, "\n");
     line("\toption", number + "  =  on ", kEnds[(i + 2) % 3]);
   }
-  if (saved) out.Add(kJoystick + kEnglish);
 }
 
 StoredSettings LargeFileAtStart() {
@@ -317,7 +308,7 @@ TEST_F(HostileFilesTest, SmallerFilesAreReadAndSavedWithEveryForeignLineKept) {
 // its size, when it is read and when it would be saved, without taking
 // memory, and stays as it was.
 TEST_F(HostileFilesTest, TwoHundredMegabytesAreRefusedByTheirSize) {
-  WriteGenerated(Path(), [](const Emit& emit) { LargeFile(false, emit); });
+  WriteGenerated(Path(), [](const Emit& emit) { LargeFile(emit); });
   const StartAndSave result = StartAndSaveInChild(Path(), LargeFileAtStart());
   EXPECT_TRUE(result.failure.starts_with("Cannot open file " + Path() +
                                          ". It holds 188.7 MB, and the "
@@ -337,8 +328,7 @@ TEST_F(HostileFilesTest, TwoHundredMegabytesAreRefusedByTheirSize) {
                                  ". It holds 188.7 MB"))
         << error.what();
   }
-  EXPECT_EQ(CompareGenerated(Path(),
-                             [](const Emit& emit) { LargeFile(false, emit); }),
+  EXPECT_EQ(CompareGenerated(Path(), [](const Emit& emit) { LargeFile(emit); }),
             "");
 }
 

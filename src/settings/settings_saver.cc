@@ -135,6 +135,31 @@ bool ReadAsSnapshot(const FileLineSource& source,
          source.content_hash() == snapshot.hash;
 }
 
+// Writes to `sink` the text a save with `writes` makes of the file at `path`,
+// which `snapshot` describes, reading it in pieces; throws ChangedMeanwhile
+// when what it reads is not the snapshot's bytes.
+void WriteSavedOver(const std::vector<IniSectionWrites>& writes,
+                    const FileSnapshot& snapshot, const std::string& path,
+                    TextSink& sink) {
+  std::optional<FileLineSource> old_file;
+  if (snapshot.exists) old_file.emplace(path);
+  const TextEncoding encoding =
+      old_file ? old_file->encoding() : TextEncoding::kBytes;
+  WriteSaved(
+      writes, encoding, path,
+      [&](LineVisitor& editor) {
+        if (!old_file) return std::string();
+        old_file->Visit(editor);
+        if (!ReadAsSnapshot(*old_file, snapshot)) throw ChangedMeanwhile{};
+        std::string stray_byte = old_file->stray_byte();
+        // Closed once read, before the new file takes its name: Windows
+        // renames no file over one that is open.
+        old_file.reset();
+        return stray_byte;
+      },
+      sink);
+}
+
 // Reads the file at `settings_path`, asks `decide` what to write and writes
 // it, keeping every line of the text read that the launcher does not own.
 // The file is read in pieces, never held whole: every read of it is checked
@@ -157,27 +182,7 @@ SettingsValues SaveTo(const std::string& settings_path, const Decide& decide) {
     try {
       const bool replaced = ReplaceFileContent(
           path,
-          [&](TextSink& sink) {
-            std::optional<FileLineSource> old_file;
-            if (snapshot.exists) old_file.emplace(path);
-            const TextEncoding encoding =
-                old_file ? old_file->encoding() : TextEncoding::kBytes;
-            WriteSaved(
-                writes, encoding, path,
-                [&](LineVisitor& editor) {
-                  if (!old_file) return std::string();
-                  old_file->Visit(editor);
-                  if (!ReadAsSnapshot(*old_file, snapshot)) {
-                    throw ChangedMeanwhile{};
-                  }
-                  std::string stray_byte = old_file->stray_byte();
-                  // Closed once read, before the new file takes its name:
-                  // Windows renames no file over one that is open.
-                  old_file.reset();
-                  return stray_byte;
-                },
-                sink);
-          },
+          [&](TextSink& sink) { WriteSavedOver(writes, snapshot, path, sink); },
           [&] { return StillAsRead(path, snapshot); });
       if (replaced) return values;
     } catch (const ChangedMeanwhile&) {
@@ -226,23 +231,16 @@ std::string SaveTarget(const SettingsLocation& location) {
 std::string PreviewSave(const SettingsValues& values,
                         const SettingsLocation& location) {
   const std::string path = FollowLinks(SaveTarget(location));
-  std::string old_text;
-  const files::FileStatus status = files::StatusOf(path);
-  if (!status.error) {
-    files::OpenFile file;
-    std::error_code error = file.OpenToRead(path);
-    std::string piece(std::size_t{1} << 16, '\0');
-    while (!error) {
-      std::size_t got = 0;
-      error = file.Read(piece.data(), piece.size(), got);
-      if (error || got == 0) break;
-      old_text.append(piece, 0, got);
-    }
-    if (error) throw FileError("Cannot open file " + path);
-  } else if (status.error != std::errc::no_such_file_or_directory) {
-    throw FileError("Cannot open file " + path + ": " + status.error.message());
+  const FileSnapshot snapshot = ReadStableSnapshot(path);
+  std::string saved;
+  StringSink sink(saved);
+  try {
+    WriteSavedOver(SaveWrites(values), snapshot, path, sink);
+  } catch (const ChangedMeanwhile&) {
+    throw FileError("Cannot open file " + path +
+                    ": another program changed it while it was read");
   }
-  return ApplySave(old_text, values);
+  return saved;
 }
 
 }  // namespace qlm

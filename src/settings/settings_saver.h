@@ -60,8 +60,9 @@ void SaveSettings(const SettingsValues& values, SettingsLocation& location);
 std::string SaveTarget(const SettingsLocation& location);
 
 // The bytes a save of `values` to `location` would write, reading the file
-// as it stands and changing nothing. Throws FileError as SaveTarget does,
-// or "Cannot open file <path>" when the file is there but cannot be read.
+// as it stands as a save reads it (in pieces, within the same size limit)
+// and changing nothing. Throws FileError as SaveTarget does, or "Cannot open
+// file <path>" when the file is there but cannot be read.
 std::string PreviewSave(const SettingsValues& values,
                         const SettingsLocation& location);
 
