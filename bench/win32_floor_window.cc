@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "launcher/window_layout.h"
-#include "platform/win32_wide_text.h"
+#include "platform/win32/win32_wide_text.h"
 #include "settings/binding_slots.h"
 #include "settings/languages.h"
 #include "settings/video_modes.h"

@@ -8,7 +8,7 @@
 #
 # The layers, lowest first: keys, capture, settings, launcher. The platform
 # folder implements the seams of settings and launcher; the two front ends
-# (app for FLTK, win32) sit on top and never include each other. A test file
+# (fltk and win32) sit on top and never include each other. A test file
 # may also include test support (a `*test_support.h` or `fake_*.h` header) of
 # any folder that is not a front end, since a test may set up the system
 # beneath the layer it tests, and the Wine peers under tools/.
@@ -23,10 +23,10 @@ declare -A allowed=(
   [settings]="keys capture"
   [launcher]="keys capture settings"
   [platform]="keys capture settings launcher"
-  [app]="keys capture settings launcher platform resources"
+  [fltk]="keys capture settings launcher platform resources"
   [win32]="keys capture settings launcher platform resources"
 )
-front_ends="app win32"
+front_ends="fltk win32"
 portable="keys capture settings launcher"
 # System headers a portable layer's production code must not include: the
 # toolkit, X11, SDL, and the POSIX and Windows system headers.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_wide_text.h"
+#include "platform/win32/win32_wide_text.h"
 #include "win32/control_annotation.h"
 #include "win32/dpi_scale.h"
 #include "win32/window_class.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "launcher/settings_commands_test_support.h"
-#include "platform/win32_file_opener.h"
-#include "platform/win32_wide_text.h"
+#include "platform/win32/win32_file_opener.h"
+#include "platform/win32/win32_wide_text.h"
 #include "settings/file_system.h"
 #include "settings/path_text.h"
 #include "settings/settings_test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "launcher/accessible_names.h"
-#include "platform/win32_wide_text.h"
+#include "platform/win32/win32_wide_text.h"
 #include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
 #include "win32/control_annotation.h"

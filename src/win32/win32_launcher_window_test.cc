@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win32_keyboard_state.h"
-#include "platform/win32_wide_text.h"
+#include "platform/win32/win32_keyboard_state.h"
+#include "platform/win32/win32_wide_text.h"
 #include "settings/binding_slots.h"
 #include "settings/portable_test_support.h"
 #include "settings/reset_defaults.h"

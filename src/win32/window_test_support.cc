@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/win32_wide_text.h"
+#include "platform/win32/win32_wide_text.h"
 
 namespace qlm::window_test {
 namespace {

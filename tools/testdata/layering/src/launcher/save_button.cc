@@ -1,4 +1,4 @@
 // The behaviour layer reaching up into a front end: what the layering check
 // must refuse.
-#include "app/launcher_window.h"
+#include "fltk/launcher_window.h"
 #include "launcher/launcher.h"

@@ -1,0 +1,97 @@
+// The desktop's file opener as the window uses it, on an X server: whether
+// the file was opened comes back once, on the toolkit's thread, when the
+// opener ends.
+#include "fltk/desktop_services.h"
+
+// GoogleTest before the toolkit's and X11's headers, whose macros (None,
+// Bool) would break it.
+// clang-format off
+#include <gtest/gtest.h>
+// clang-format on
+
+#include <FL/Fl.H>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "fltk/window_test_support.h"
+
+namespace qlm {
+namespace {
+
+namespace fs = std::filesystem;
+using DesktopFileOpeningTest = LauncherFixture;
+
+// Long enough for any opener of these tests to end on a loaded machine; a
+// guard against hanging, not a measurement.
+constexpr double kPatienceSeconds = 30;
+
+TEST_F(DesktopFileOpeningTest,
+       TellsOnceOnTheToolkitsThreadWhetherTheFileOpened) {
+  auto make_opener = [&](const std::string& name, const std::string& body) {
+    const fs::path script = root_ / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    fs::permissions(script, fs::perms::owner_all);
+    return script.string();
+  };
+  struct Case {
+    const char* what;
+    std::string opener;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"opener not installed", (root_ / "no-such-opener").string(), false},
+      {"opener not in PATH", "qlm-no-such-opener-anywhere", false},
+      {"no program for the file's type", make_opener("fails", "exit 1\n"),
+       false},
+      {"opened", make_opener("opens", "exit 0\n"), true},
+  };
+  const std::string path = (root_ / "it's a \"folder\"" / "QLM.ini").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int answers = 0;
+    bool opened = !c.opened;
+    bool on_gui_thread = false;
+    const std::thread::id gui_thread = std::this_thread::get_id();
+    DesktopFileOpening(c.opener).Open(path, [&](bool answer) {
+      ++answers;
+      opened = answer;
+      on_gui_thread = std::this_thread::get_id() == gui_thread;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return answers > 0; }, kPatienceSeconds));
+    PumpFor(0.2);  // time for a second answer, which must not come
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_TRUE(on_gui_thread);
+  }
+}
+
+// xdg-open may wait for the editor it started: the window goes on meanwhile,
+// and a failure is told when the opener ends.
+TEST_F(DesktopFileOpeningTest, AFailureIsToldWhenTheOpenerEndsNotBefore) {
+  const fs::path gate = root_ / "gate";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  const fs::path opener = root_ / "waits";
+  std::ofstream(opener) << "#!/bin/sh\nread line < '" << gate.string()
+                        << "'\nexit 4\n";
+  fs::permissions(opener, fs::perms::owner_all);
+
+  std::optional<bool> opened;
+  DesktopFileOpening(opener.string()).Open("/x/QLM.ini", [&](bool answer) {
+    opened = answer;
+  });
+  // Events go on being processed while the opener waits at its gate.
+  Fl::wait(0);
+  EXPECT_FALSE(opened.has_value());
+
+  std::ofstream(gate) << "go\n";
+  ASSERT_TRUE(PumpUntil([&] { return opened.has_value(); }, kPatienceSeconds));
+  EXPECT_FALSE(*opened);
+}
+
+}  // namespace
+}  // namespace qlm

@@ -1,0 +1,148 @@
+// The launcher's one window on the FLTK toolkit: it builds the controls,
+// which hold every value the settings file gets, draws them, and forwards
+// their events to the Launcher, which holds the behaviour.
+#ifndef QLM_FLTK_LAUNCHER_WINDOW_H_
+#define QLM_FLTK_LAUNCHER_WINDOW_H_
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fltk/desktop_services.h"
+#include "launcher/launcher.h"
+#include "launcher/launcher_view.h"
+#include "launcher/window_layout.h"
+#include "settings/binding_slots.h"
+
+class Fl_Box;
+class Fl_Button;
+class Fl_Check_Button;
+class Fl_Double_Window;
+class Fl_Widget;
+class Fl_Window;
+
+namespace qlm {
+
+class DropDownList;
+
+class LauncherWindow : public LauncherView {
+ public:
+  // The controls of one binding slot's row.
+  struct SlotControls {
+    Fl_Button* keyboard_button = nullptr;
+    Fl_Box* key_name = nullptr;
+    Fl_Box* keycode = nullptr;  // hidden: the keycode a save writes
+    Fl_Button* controller_button = nullptr;
+    Fl_Box* button_prefix = nullptr;
+    Fl_Box* button_number = nullptr;
+  };
+
+  // `opener_program` opens the settings file for "Open INI in notepad".
+  explicit LauncherWindow(LauncherOptions options,
+                          std::string opener_program = "xdg-open");
+  ~LauncherWindow() override;
+  LauncherWindow(const LauncherWindow&) = delete;
+  LauncherWindow& operator=(const LauncherWindow&) = delete;
+
+  // Runs the launcher's start-up, which shows the window.
+  void Start() { launcher_->Start(); }
+
+  Fl_Double_Window* window() const { return window_; }
+  // The DPI the layout is drawn at: the desktop's (GDK_SCALE,
+  // QT_SCALE_FACTOR or Xft.dpi), or less where the window would not fit
+  // the screen's work area at that.
+  int layout_dpi() const { return dpi_; }
+  const SlotControls& slot(int index) const { return slots_[index]; }
+  // The window-wide controls, from controls_.
+  Fl_Button* save_button() const;
+  Fl_Button* reset_keyboard_button() const;
+  Fl_Button* reset_controller_button() const;
+  Fl_Button* about_button() const;
+  Fl_Button* open_button() const;
+  DropDownList* video_mode_list() const;
+  DropDownList* language_list() const;
+  Fl_Check_Button* fullscreen_box() const;
+  Fl_Check_Button* pause_box() const;
+  const SettingsLocation& location() const { return launcher_->location(); }
+
+  // LauncherView.
+  std::string VideoMode() const override;
+  void SetVideoMode(std::string_view text) override;
+  void AddVideoModeEntry(std::string_view text) override;
+  std::string Language() const override;
+  void SetLanguage(std::string_view text) override;
+  void AddLanguageEntry(std::string_view text) override;
+  bool Fullscreen() const override;
+  void SetFullscreen(bool checked) override;
+  bool PauseInBackground() const override;
+  void SetPauseInBackground(bool checked) override;
+  std::string KeyName(int slot) const override;
+  void SetKeyName(int slot, std::string_view text) override;
+  std::string Keycode(int slot) const override;
+  void SetKeycode(int slot, std::string_view text) override;
+  std::string ButtonNumber(int slot) const override;
+  void SetButtonNumber(int slot, std::string_view text) override;
+  void SetCaptureCaption(CaptureSlot capture,
+                         std::string_view caption) override;
+  void ShowBindingShared(CaptureSlot binding,
+                         std::span<const int> shared_with) override;
+  void ShowModalMessage(std::string_view caption, std::string_view text,
+                        MessageIcon icon) override;
+  void ShowModelessMessage(std::string_view caption,
+                           std::string_view text) override;
+  void ShowMessageUntilClosed(std::string_view caption,
+                              std::string_view text) override;
+  void Beep() override;
+  void ArmTimer(CaptureSlot capture, double seconds) override;
+  bool TimerArmed(CaptureSlot capture) const override;
+  void CancelTimer(CaptureSlot capture) override;
+  void Show() override;
+
+ private:
+  // What a capture button's callback and its timer need.
+  struct CaptureHandle {
+    LauncherWindow* window;
+    CaptureSlot capture;
+  };
+
+  void BuildControls(const std::string& application_title);
+  Fl_Box* AddLabel(const Box& box, std::string_view text, bool heading);
+  // Adds a control of the layout; the slot controls are kept in slots_.
+  Fl_Widget* AddControl(const ControlPlace& place);
+  void AddSlotControl(SlotControl control, int slot);
+  Fl_Button* CaptureButton(CaptureSlot capture) const;
+  Fl_Box* BindingLabel(CaptureSlot binding) const;
+  CaptureHandle* HandleOf(CaptureSlot capture) const;
+  // The window-wide control `control`, which is a `Widget`.
+  template <typename Widget>
+  Widget* Get(Control control) const;
+
+  template <void (Launcher::*Handler)()>
+  static void Forward(Fl_Widget*, void* data);
+  static void ForwardCaptureClick(Fl_Widget*, void* data);
+  static void ForwardCaptureTimer(void* data);
+
+  // Keyboard input is held back from every control while a keyboard
+  // capture is pending and, after its tick, until the keys held for it are
+  // released: a key held for a binding must do nothing else (Space would
+  // click the focused button again, Tab and arrows move the focus).
+  static int DispatchEvent(int event, Fl_Window* window);
+  bool HoldsBack(int event);
+
+  Fl_Double_Window* window_ = nullptr;
+  int dpi_ = 96;
+  std::array<SlotControls, kSlotCount> slots_;
+  std::array<Fl_Widget*, kWindowControls.size()> controls_{};  // by Control
+  // By column, then slot.
+  std::array<std::array<CaptureHandle, kSlotCount>, 2> capture_handles_;
+  DesktopServices services_;
+  std::unique_ptr<Launcher> launcher_;
+  std::array<char, 32> keys_held_at_tick_{};  // X key bits
+  bool held_since_tick_ = false;
+};
+
+}  // namespace qlm
+
+#endif  // QLM_FLTK_LAUNCHER_WINDOW_H_
