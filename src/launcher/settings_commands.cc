@@ -12,6 +12,7 @@
 #include "keys/key_names.h"
 #include "launcher/binding_clashes.h"
 #include "launcher/settings_changes.h"
+#include "launcher/settings_show.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
 #include "settings/languages.h"
@@ -302,87 +303,6 @@ ChangeReading ReadReset(std::span<const std::string_view> arguments) {
   return Read(std::move(change), 2);
 }
 
-// The actions whose binding in `bindings` equals that of `slot`.
-std::vector<std::string_view> SharedWith(
-    const std::array<std::string, kSlotCount>& bindings, int slot) {
-  std::vector<std::string_view> others;
-  if (!ClashingSlots(bindings)[slot]) return others;
-  for (int other = 0; other < kSlotCount; ++other) {
-    if (other != slot && bindings[other] == bindings[slot]) {
-      others.push_back(kBindingSlots[other].settings_key);
-    }
-  }
-  return others;
-}
-
-// The file the values come from and a save goes to, for the player; with
-// whether it exists.
-struct FileShown {
-  std::string path;  // empty: no file, and none a first save could create
-  bool exists = false;
-};
-
-FileShown ShownFile(const SettingsLocation& location) {
-  if (!location.missing) return {location.path, true};
-  try {
-    return {SaveTarget(location), false};
-  } catch (const FileError&) {
-    return {};
-  }
-}
-
-// `text` as a JSON string: quotes, backslashes and control characters
-// escaped, and each byte that is no part of valid UTF-8 as U+FFFD, so that
-// the output is valid JSON whatever the file holds.
-std::string JsonString(std::string_view text) {
-  std::string json = "\"";
-  for (std::size_t at = 0; at < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) {
-      if (byte == '"' || byte == '\\') {
-        json += '\\';
-        json += static_cast<char>(byte);
-      } else if (byte < 0x20 || byte == 0x7F) {
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-        json += escape;
-      } else {
-        json += static_cast<char>(byte);
-      }
-      ++at;
-      continue;
-    }
-    // The length a lead byte announces and the smallest code point it may
-    // carry, so that overlong forms and surrogates count as invalid.
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2, code = byte & 0x1F, least = 0x80;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3, code = byte & 0x0F, least = 0x800;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4, code = byte & 0x07, least = 0x10000;
-    }
-    bool valid = length != 0 && at + length <= text.size();
-    for (std::size_t i = 1; valid && i < length; ++i) {
-      const auto next = static_cast<unsigned char>(text[at + i]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    valid = valid && code >= least && code <= 0x10FFFF &&
-            !(code >= 0xD800 && code <= 0xDFFF);
-    if (valid) {
-      json.append(text.substr(at, length));
-      at += length;
-    } else {
-      json += "\\ufffd";
-      ++at;
-    }
-  }
-  return json + "\"";
-}
-
 }  // namespace
 
 bool IsShowVerb(std::string_view word) {
@@ -431,93 +351,6 @@ void ApplyChange(const SettingsChange& change, WindowValues& values) {
       ResetControllerValues(values);
       break;
   }
-}
-
-std::string ShowText(const WindowValues& values,
-                     const SettingsLocation& location) {
-  const SettingsValues& settings = values.settings;
-  const FileShown file = ShownFile(location);
-  std::string text = "file: ";
-  if (file.exists) {
-    text += file.path;
-  } else if (!file.path.empty()) {
-    text += file.path +
-            " (not there yet: these are the defaults, and the "
-            "first save creates it)";
-  } else {
-    text +=
-        "none (no settings file, and no folder for a first save to "
-        "create one in: these are the defaults)";
-  }
-  text += "\nvideo-mode: " + settings.video_mode;
-  text += std::string("\nfullscreen: ") + (settings.fullscreen ? "on" : "off");
-  text += std::string("\npause-in-background: ") +
-          (settings.pause_in_bg ? "on" : "off");
-  text += "\nlanguage: " + settings.language + "\n";
-  auto shared = [](const std::vector<std::string_view>& others) {
-    if (others.empty()) return std::string();
-    std::string note = ", shared with ";
-    for (std::size_t i = 0; i < others.size(); ++i) {
-      if (i > 0) note += " and ";
-      note += others[i];
-    }
-    return note;
-  };
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const std::string& keycode = settings.keycodes[slot];
-    text += "keyboard " + std::string(kBindingSlots[slot].settings_key) + ": ";
-    if (keycode.empty()) {
-      text += "none";
-    } else {
-      const std::string& name = values.key_names[slot];
-      text += (name.empty() ? "unnamed key" : name) + " (" + keycode + ")";
-      text += shared(SharedWith(settings.keycodes, slot));
-    }
-    text += "\n";
-  }
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const std::string& button = settings.buttons[slot];
-    text += "controller " + std::string(kBindingSlots[slot].settings_key) +
-            ": " + (button.empty() ? "none" : button);
-    text += shared(SharedWith(settings.buttons, slot)) + "\n";
-  }
-  return text;
-}
-
-std::string ShowJson(const WindowValues& values,
-                     const SettingsLocation& location) {
-  const SettingsValues& settings = values.settings;
-  const FileShown file = ShownFile(location);
-  auto boolean = [](bool on) { return on ? "true" : "false"; };
-  std::string json = "{\n  \"file\": ";
-  json += file.path.empty() ? "null" : JsonString(file.path);
-  json += ",\n  \"file_exists\": ";
-  json += boolean(file.exists);
-  json += ",\n  \"video_mode\": " + JsonString(settings.video_mode);
-  json += ",\n  \"fullscreen\": ";
-  json += boolean(settings.fullscreen);
-  json += ",\n  \"pause_in_background\": ";
-  json += boolean(settings.pause_in_bg);
-  json += ",\n  \"language\": " + JsonString(settings.language);
-  const auto keyboard_shared = ClashingSlots(settings.keycodes);
-  json += ",\n  \"keyboard\": {";
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    json += slot == 0 ? "\n" : ",\n";
-    json += "    " + JsonString(kBindingSlots[slot].settings_key) +
-            ": {\"key\": " + JsonString(values.key_names[slot]) +
-            ", \"keycode\": " + JsonString(settings.keycodes[slot]) +
-            ", \"shared\": " + boolean(keyboard_shared[slot]) + "}";
-  }
-  const auto controller_shared = ClashingSlots(settings.buttons);
-  json += "\n  },\n  \"controller\": {";
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    json += slot == 0 ? "\n" : ",\n";
-    json += "    " + JsonString(kBindingSlots[slot].settings_key) +
-            ": {\"button\": " + JsonString(settings.buttons[slot]) +
-            ", \"shared\": " + boolean(controller_shared[slot]) + "}";
-  }
-  json += "\n  }\n}\n";
-  return json;
 }
 
 CommandOutcome RunSettingsCommand(const SettingsCommand& command) {

@@ -78,16 +78,6 @@ ChangeReading ReadChange(std::span<const std::string_view> arguments);
 // Puts `change` into `values` as the window's control would take it.
 void ApplyChange(const SettingsChange& change, WindowValues& values);
 
-// "show": one setting a line ("video-mode: 800x600 @ 60Hz", "keyboard Left:
-// Left (1073741904)", "controller Left: 13"), after a first line naming
-// the file.
-std::string ShowText(const WindowValues& values,
-                     const SettingsLocation& location);
-// "show --json": the same as one JSON object; its shape is documented in
-// the README and kept stable.
-std::string ShowJson(const WindowValues& values,
-                     const SettingsLocation& location);
-
 // One run of the settings commands.
 struct SettingsCommand {
   std::string settings_file;  // --settings-file, as given; empty: looked for
