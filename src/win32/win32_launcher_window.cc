@@ -11,8 +11,8 @@
 
 #include "launcher/accessible_names.h"
 #include "platform/win32/win32_wide_text.h"
-#include "resources/bmp_image.h"
 #include "resources/embedded_resources.h"
+#include "win32/background_picture.h"
 #include "win32/control_annotation.h"
 #include "win32/dpi_scale.h"
 #include "win32/message_window.h"
@@ -121,7 +121,7 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
     font_face_ = WindowFontFace(dpi_);
     BuildControls();
     LoadIcons();
-    MakePicture();
+    picture_.SetDpi(window_, dpi_);
   }
   launcher_ = std::make_unique<Launcher>(*this, services_, std::move(options));
 }
@@ -137,7 +137,6 @@ Win32LauncherWindow::~Win32LauncherWindow() {
   if (window_ != nullptr) DestroyWindow(window_);
   if (measure_dc_ != nullptr) DeleteDC(measure_dc_);
   for (const auto& [key, font] : fonts_) DeleteObject(font);
-  if (picture_ != nullptr) DeleteObject(picture_);
   if (icon_big_ != nullptr) DestroyIcon(icon_big_);
   if (icon_small_ != nullptr) DestroyIcon(icon_small_);
 }
@@ -521,7 +520,7 @@ void Win32LauncherWindow::ApplyDpi(int dpi) {
   }
   for (const auto& [key, font] : old_fonts) DeleteObject(font);
   LoadIcons();
-  MakePicture();
+  picture_.SetDpi(window_, dpi_);
   InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -556,78 +555,14 @@ void Win32LauncherWindow::LoadIcons() {
   }
 }
 
-// The background picture at the window's DPI. At 96 DPI it is drawn
-// straight from the embedded BMP's rows, with no copy of them; at another
-// it is scaled once into a bitmap of the screen's kind, kept for the
-// paints after.
-void Win32LauncherWindow::MakePicture() {
-  if (picture_ != nullptr) DeleteObject(picture_);
-  picture_ = nullptr;
-  picture_size_ = {};
-  if (picture_rows_ == nullptr) {
-    const std::span<const unsigned char> file = BackgroundBmp();
-    const std::optional<Bmp8View> checked = Bmp8View::Parse(file);
-    if (!checked) return;
-    // The checked file has its headers, palette and rows whole. GDI reads
-    // the header and palette as structures, so they are copied to aligned
-    // memory; the rows are bytes, read where they are.
-    constexpr std::size_t kFileHeaderSize = 14;
-    std::uint32_t offset = 0;
-    for (int i = 3; i >= 0; --i) offset = (offset << 8) | file[10 + i];
-    if (offset <= kFileHeaderSize || offset >= file.size()) return;
-    picture_info_.assign((offset - kFileHeaderSize + 3) / 4, 0);
-    std::copy(file.begin() + kFileHeaderSize, file.begin() + offset,
-              reinterpret_cast<unsigned char*>(picture_info_.data()));
-    picture_rows_ = file.data() + offset;
-    picture_source_size_ = {checked->width(), checked->height()};
-  }
-
-  const SIZE source = picture_source_size_;
-  const int width = Scaled(source.cx, dpi_);
-  const int height = Scaled(source.cy, dpi_);
-  picture_size_ = {width, height};
-  if (width == source.cx && height == source.cy) return;
-  HDC screen = GetDC(window_);
-  HDC memory = CreateCompatibleDC(screen);
-  picture_ = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old_bitmap = SelectObject(memory, picture_);
-  SetStretchBltMode(memory, HALFTONE);
-  SetBrushOrgEx(memory, 0, 0, nullptr);
-  StretchDIBits(memory, 0, 0, width, height, 0, 0, source.cx, source.cy,
-                picture_rows_,
-                reinterpret_cast<const BITMAPINFO*>(picture_info_.data()),
-                DIB_RGB_COLORS, SRCCOPY);
-  SelectObject(memory, old_bitmap);
-  DeleteDC(memory);
-  ReleaseDC(window_, screen);
-}
-
-bool Win32LauncherWindow::DrawPicture(HDC dc, int x, int y) {
-  const SIZE size = picture_size_;
-  if (picture_ != nullptr) {
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old_bitmap = SelectObject(memory, picture_);
-    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old_bitmap);
-    DeleteDC(memory);
-    return true;
-  }
-  if (picture_rows_ == nullptr || size.cx == 0) return false;
-  // Unscaled; only the part inside the DC's clipping is drawn.
-  StretchDIBits(dc, x, y, size.cx, size.cy, 0, 0, size.cx, size.cy,
-                picture_rows_,
-                reinterpret_cast<const BITMAPINFO*>(picture_info_.data()),
-                DIB_RGB_COLORS, SRCCOPY);
-  return true;
-}
-
 void Win32LauncherWindow::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window_, &paint);
   RECT client;
   GetClientRect(window_, &client);
-  if (DrawPicture(dc, 0, 0)) {
-    ExcludeClipRect(dc, 0, 0, picture_size_.cx, picture_size_.cy);
+  if (picture_.Draw(dc, 0, 0)) {
+    const SIZE size = picture_.size();
+    ExcludeClipRect(dc, 0, 0, size.cx, size.cy);
   }
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   EndPaint(window_, &paint);
@@ -760,7 +695,7 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
       // background, and the brush it then fills with draws nothing.
       POINT origin{0, 0};
       MapWindowPoints(placed->window, window_, &origin, 1);
-      if (!DrawPicture(dc, -origin.x, -origin.y)) break;
+      if (!picture_.Draw(dc, -origin.x, -origin.y)) break;
       SetTextColor(dc, placed->colour);
       SetBkMode(dc, TRANSPARENT);
       return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));

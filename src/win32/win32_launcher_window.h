@@ -24,6 +24,7 @@
 #include "launcher/window_layout.h"
 #include "launcher/window_placement.h"
 #include "settings/binding_slots.h"
+#include "win32/background_picture.h"
 
 namespace qlm {
 
@@ -149,10 +150,6 @@ class Win32LauncherWindow : public LauncherView {
   void LoadIcons();
   // The icon the launcher's own boxes show.
   HICON BoxIcon() const;
-  void MakePicture();
-  // Draws the picture with its top left corner at (`x`, `y`) of `dc`;
-  // false when there is no picture.
-  bool DrawPicture(HDC dc, int x, int y);
   void Paint();
   void PlaceOnScreen();
 
@@ -205,13 +202,7 @@ class Win32LauncherWindow : public LauncherView {
   std::wstring font_face_;
   std::map<std::pair<int, bool>, HFONT> fonts_;  // by pixels and boldness
   HDC measure_dc_ = nullptr;                     // for the texts' sizes
-  // The background as the embedded BMP holds it: its header and palette,
-  // copied to aligned memory, and its rows, where they lie.
-  std::vector<std::uint32_t> picture_info_;
-  const unsigned char* picture_rows_ = nullptr;
-  SIZE picture_source_size_{};
-  SIZE picture_size_{};        // at the window's DPI
-  HBITMAP picture_ = nullptr;  // scaled, at a DPI other than 96 only
+  BackgroundPicture picture_;
   bool hints_requested_ = false;
   HWND focus_ = nullptr;  // the control to give the focus back to
   bool shown_ = false;
