@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "win32/control_annotation.h"
 #include "win32/dpi_scale.h"
 #include "win32/message_window.h"
+#include "win32/push_buttons.h"
 #include "win32/window_class.h"
 
 namespace qlm {
@@ -30,27 +30,14 @@ constexpr DWORD kWindowExStyle = 0;
 // dialog manager sends for Enter and Escape.
 constexpr int kControlIdBase = 100;
 constexpr int kSlotIdBase = 200;
-// Timer identifiers, one per capture slot.
-constexpr UINT_PTR kTimerIdBase = 1;
 // Posted once the window has been shown and painted: adds the hints.
 constexpr UINT kAddHintsMessage = WM_APP + 1;
 
 // The space a label leaves before the next column, at 96 DPI.
 constexpr int kColumnGap = 8;
-// The height of a drop-down list's open list, at 96 DPI.
-constexpr int kOpenListHeight = 240;
-// The smallest character height a caption shrinks to, at 96 DPI, and the
-// room a push button's frame and a check box's mark take beside it.
-constexpr int kSmallestCaptionPixels = 8;
-constexpr int kButtonPadding = 8;
-constexpr int kCheckBoxPadding = 20;
 
 constexpr BindingColumn kColumns[] = {BindingColumn::kKeyboard,
                                       BindingColumn::kController};
-
-constexpr COLORREF ColourRef(std::uint32_t rgb) {
-  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
 int ColumnIndex(BindingColumn column) {
   return column == BindingColumn::kKeyboard ? 0 : 1;
@@ -58,12 +45,6 @@ int ColumnIndex(BindingColumn column) {
 
 int SlotControlId(SlotControl control, int slot) {
   return kSlotIdBase + static_cast<int>(control) * kSlotCount + slot;
-}
-
-UINT_PTR TimerId(CaptureSlot capture) {
-  return kTimerIdBase +
-         static_cast<UINT_PTR>(ColumnIndex(capture.column) * kSlotCount +
-                               capture.slot);
 }
 
 std::string TextOf(HWND window) {
@@ -81,26 +62,16 @@ void SetListText(HWND list, std::string_view text) {
   SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
 }
 
-bool IsPushButton(HWND window) {
-  wchar_t window_class[16] = {};
-  GetClassNameW(window, window_class, 16);
-  if (lstrcmpiW(window_class, L"Button") != 0) return false;
-  const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
-  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-}
-
 // The window being built, until CreateWindowExW hands its handle over.
 Win32LauncherWindow* window_being_built = nullptr;
-
-// The window procedure of the system's labels, which the binding labels'
-// own procedure hands every message to.
-WNDPROC label_proc = nullptr;
 
 }  // namespace
 
 Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
                                          LauncherOptions options)
-    : services_(services) {
+    : loop_([this] { return window_; },
+            [this] { return launcher_->KeyboardCapturePending(); }),
+      services_(services) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(instance, WindowProc, kWindowClass,
                       LoadIconW(instance, L"MAINICON"));
@@ -118,7 +89,7 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
         Place(frame_dpi_, MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY));
     dpi_ = place.dpi;
     first_place_ = {place.x, place.y};
-    font_face_ = WindowFontFace(dpi_);
+    placed_ = std::make_unique<PlacedControls>(window_, dpi_);
     BuildControls();
     LoadIcons();
     picture_.SetDpi(window_, dpi_);
@@ -135,8 +106,6 @@ Win32LauncherWindow::~Win32LauncherWindow() {
     }
   }
   if (window_ != nullptr) DestroyWindow(window_);
-  if (measure_dc_ != nullptr) DeleteDC(measure_dc_);
-  for (const auto& [key, font] : fonts_) DeleteObject(font);
   if (icon_big_ != nullptr) DestroyIcon(icon_big_);
   if (icon_small_ != nullptr) DestroyIcon(icon_small_);
 }
@@ -144,26 +113,8 @@ Win32LauncherWindow::~Win32LauncherWindow() {
 HWND Win32LauncherWindow::AddChild(const wchar_t* window_class,
                                    std::string_view text, DWORD style, int id,
                                    const Box& box, Look look, int max_width) {
-  if (look != Look::kHidden) style |= WS_VISIBLE;
-  const COLORREF colour =
-      ColourRef(look == Look::kHeading ? kHeadingColour : kBindingColour);
-  Placed placed{nullptr, box, look, max_width, colour, {}};
-  const std::wstring wide_text = Widen(text);
-  HFONT font = FontOf(placed, wide_text);
-  placed.rect = RectOf(placed, wide_text, font);
-  const RECT& rect = placed.rect;
-  // A drop-down list's window spans its open list too.
-  const int open_list = look == Look::kList ? Scaled(kOpenListHeight, dpi_) : 0;
-  placed.window = CreateWindowExW(
-      0, window_class, wide_text.c_str(), WS_CHILD | style, rect.left, rect.top,
-      rect.right - rect.left, rect.bottom - rect.top + open_list, window_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(font),
-               FALSE);
-  if (look == Look::kList) FitListField(placed);
-  placed_.push_back(placed);
-  return placed.window;
+  return placed_->Add(window_class, Widen(text), style, id, box, look,
+                      max_width);
 }
 
 HWND Win32LauncherWindow::AddControl(const ControlPlace& place) {
@@ -206,38 +157,31 @@ HWND Win32LauncherWindow::AddSlotControl(SlotControl control, int slot) {
   auto room_before = [&](SlotControl next) {
     return PlaceOf(next, slot).x - box.x - kColumnGap;
   };
-  SlotControls& row = slots_[slot];
+  HWND& made = slots_[slot][control];
   switch (control) {
     case SlotControl::kKeyboardButton:
-    case SlotControl::kControllerButton: {
-      HWND button = AddChild(L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, id,
+    case SlotControl::kControllerButton:
+      return made = AddChild(L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, id,
                              box, Look::kButton);
-      (control == SlotControl::kKeyboardButton ? row.keyboard_button
-                                               : row.controller_button) =
-          button;
-      return button;
-    }
     case SlotControl::kKeyName:
-      row.key_name =
-          AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
-                   room_before(SlotControl::kButtonPrefix));
-      SubclassBindingLabel(row.key_name);
-      return row.key_name;
+      made = AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
+                      room_before(SlotControl::kButtonPrefix));
+      placed_->FollowBinding(made);
+      return made;
     case SlotControl::kKeycode:
-      return row.keycode = AddChild(L"STATIC", text, SS_LEFT | SS_NOPREFIX, id,
-                                    box, Look::kHidden, kClientWidth);
+      return made = AddChild(L"STATIC", text, SS_LEFT | SS_NOPREFIX, id, box,
+                             Look::kHidden, kClientWidth);
     case SlotControl::kButtonPrefix:
       // A fixed text, which may run up to the number after it.
-      return row.button_prefix =
+      return made =
                  AddChild(L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
                           box, Look::kValue,
                           PlaceOf(SlotControl::kButtonNumber, slot).x - box.x);
     case SlotControl::kButtonNumber:
-      row.button_number =
-          AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
-                   room_before(SlotControl::kControllerButton));
-      SubclassBindingLabel(row.button_number);
-      return row.button_number;
+      made = AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
+                      room_before(SlotControl::kControllerButton));
+      placed_->FollowBinding(made);
+      return made;
   }
   return nullptr;
 }
@@ -278,13 +222,13 @@ void Win32LauncherWindow::SetAccessibleName(HWND control,
 }
 
 void Win32LauncherWindow::UpdateCaptureName(CaptureSlot capture) {
-  HWND button = CaptureButton(capture);
-  HWND label = BindingLabel(capture);
+  const SlotControls& row = slots_[capture.slot];
+  HWND button = row.capture_button(capture.column);
+  HWND label = row.binding_label(capture.column);
   if (button == nullptr || label == nullptr) return;
-  SetAccessibleName(
-      button, CaptureButtonName(
-                  capture, TextOf(button), TextOf(label),
-                  shared_with_[ColumnIndex(capture.column)][capture.slot]));
+  SetAccessibleName(button,
+                    CaptureButtonName(capture, TextOf(button), TextOf(label),
+                                      SharedWith(capture)));
 }
 
 // The hints of the slot buttons that have one; no other control shows a
@@ -330,10 +274,8 @@ void Win32LauncherWindow::AddHints() {
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                       nullptr, GetModuleHandleW(nullptr), nullptr);
   if (tooltip_ == nullptr) return;
-  SendMessageW(
-      tooltip_, WM_SETFONT,
-      reinterpret_cast<WPARAM>(Font(Scaled(kWindowFontPixels, dpi_), false)),
-      FALSE);
+  SendMessageW(tooltip_, WM_SETFONT,
+               reinterpret_cast<WPARAM>(placed_->fonts().WindowFont()), FALSE);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string_view hint = kBindingSlots[slot].hint;
     if (hint.empty()) continue;
@@ -360,165 +302,22 @@ void Win32LauncherWindow::AddHints() {
       tool.cbSize = TTTOOLINFOW_V2_SIZE;
       tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
       tool.hwnd = window_;
-      tool.uId = reinterpret_cast<UINT_PTR>(BindingLabel({column, slot}));
+      tool.uId = reinterpret_cast<UINT_PTR>(slots_[slot].binding_label(column));
       tool.lpszText = LPSTR_TEXTCALLBACKW;
       SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
   }
 }
 
-Win32LauncherWindow::Placed* Win32LauncherWindow::PlacedOf(HWND window) {
-  for (Placed& placed : placed_) {
-    if (placed.window == window) return &placed;
-  }
-  return nullptr;
-}
-
-HFONT Win32LauncherWindow::Font(int pixels, bool bold) {
-  HFONT& font = fonts_[{pixels, bold}];
-  if (font == nullptr) font = MakeFont(font_face_, pixels, bold);
-  return font;
-}
-
-SIZE Win32LauncherWindow::TextExtent(HFONT font, std::wstring_view text) {
-  // One memory DC for every measure: the text's size in a font is the same
-  // in any DC of the screen's kind, and no control's own DC need be had.
-  if (measure_dc_ == nullptr) measure_dc_ = CreateCompatibleDC(nullptr);
-  HGDIOBJ old_font = SelectObject(measure_dc_, font);
-  SIZE extent{};
-  GetTextExtentPoint32W(measure_dc_, text.data(), static_cast<int>(text.size()),
-                        &extent);
-  SelectObject(measure_dc_, old_font);
-  return extent;
-}
-
-HFONT Win32LauncherWindow::FontOf(const Placed& placed,
-                                  std::wstring_view text) {
-  switch (placed.look) {
-    case Look::kHeading:
-    case Look::kValue:
-      return Font(Scaled(kLabelFontPixels, dpi_), true);
-    case Look::kButton:
-    case Look::kCheckBox:
-      return CaptionFont(placed, text);
-    case Look::kList:
-    case Look::kHidden:
-      break;
-  }
-  return Font(Scaled(kWindowFontPixels, dpi_), false);
-}
-
-// The window font where the caption fits the button or check box, else the
-// largest size below it that fits: a substitute for the classic font may be
-// wider than the one the control widths were made for.
-HFONT Win32LauncherWindow::CaptionFont(const Placed& placed,
-                                       std::wstring_view caption) {
-  const int padding =
-      placed.look == Look::kCheckBox ? kCheckBoxPadding : kButtonPadding;
-  const int room = Scaled(placed.box.w - padding, dpi_);
-  int pixels = Scaled(kWindowFontPixels, dpi_);
-  const int smallest = Scaled(kSmallestCaptionPixels, dpi_);
-  for (; pixels > smallest; --pixels) {
-    if (TextExtent(Font(pixels, false), caption).cx <= room) break;
-  }
-  return Font(pixels, false);
-}
-
-HFONT Win32LauncherWindow::CaptionFont(HWND button) {
-  const Placed* placed = PlacedOf(button);
-  if (placed == nullptr) return Font(Scaled(kWindowFontPixels, dpi_), false);
-  return CaptionFont(*placed, Widen(TextOf(button)));
-}
-
-// A control's place at the window's DPI, in its client area. A label is as
-// wide as its text, up to its room; a hidden one, never drawn, keeps its
-// box.
-RECT Win32LauncherWindow::RectOf(const Placed& placed, std::wstring_view text,
-                                 HFONT font) {
-  const Box& box = placed.box;
-  const int left = Scaled(box.x, dpi_);
-  const int top = Scaled(box.y, dpi_);
-  RECT rect{left, top, Scaled(box.x + box.w, dpi_),
-            Scaled(box.y + box.h, dpi_)};
-  if (placed.look == Look::kHeading || placed.look == Look::kValue) {
-    rect.right =
-        left + std::min<int>(TextExtent(font, text).cx,
-                             Scaled(box.x + placed.max_width, dpi_) - left);
-  }
-  return rect;
-}
-
-// The window of a drop-down list spans its open list too; its closed
-// height follows the height of its selection field, which is fitted to the
-// list's box.
-void Win32LauncherWindow::PlaceList(const Placed& placed) {
-  const RECT& rect = placed.rect;
-  SetWindowPos(placed.window, nullptr, rect.left, rect.top,
-               rect.right - rect.left,
-               rect.bottom - rect.top + Scaled(kOpenListHeight, dpi_),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  FitListField(placed);
-}
-
-void Win32LauncherWindow::FitListField(const Placed& placed) {
-  const int height = placed.rect.bottom - placed.rect.top;
-  RECT closed{};
-  GetWindowRect(placed.window, &closed);
-  const LRESULT field =
-      SendMessageW(placed.window, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-  const int excess = (closed.bottom - closed.top) - height;
-  if (field != CB_ERR && excess != 0 && field - excess > 0) {
-    SendMessageW(placed.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                 field - excess);
-  }
-}
-
-// Places a label as wide as its new text; only when that changes its size
-// is it moved.
-void Win32LauncherWindow::FitLabel(Placed& placed, std::wstring_view text) {
-  if (placed.look == Look::kHidden) return;
-  HFONT font =
-      reinterpret_cast<HFONT>(SendMessageW(placed.window, WM_GETFONT, 0, 0));
-  const RECT rect = RectOf(placed, text, font);
-  if (!EqualRect(&rect, &placed.rect)) {
-    placed.rect = rect;
-    SetWindowPos(placed.window, nullptr, rect.left, rect.top,
-                 rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  InvalidateRect(placed.window, nullptr, TRUE);
-}
-
 void Win32LauncherWindow::ApplyDpi(int dpi) {
   dpi_ = dpi;
-  font_face_ = WindowFontFace(dpi);
-  std::map<std::pair<int, bool>, HFONT> old_fonts;
-  old_fonts.swap(fonts_);
-  for (Placed& placed : placed_) {
-    const std::wstring text = Widen(TextOf(placed.window));
-    HFONT font = FontOf(placed, text);
-    SendMessageW(placed.window, WM_SETFONT, reinterpret_cast<WPARAM>(font),
-                 FALSE);
-    placed.rect = RectOf(placed, text, font);
-    if (placed.look == Look::kList) {
-      PlaceList(placed);
-      continue;
-    }
-    const RECT& rect = placed.rect;
-    SetWindowPos(placed.window, nullptr, rect.left, rect.top,
-                 rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    if (placed.look == Look::kHeading || placed.look == Look::kValue) {
-      InvalidateRect(placed.window, nullptr, TRUE);
-    }
-  }
+  // The fonts of the DPI before go once the hints have left them too.
+  const WindowFonts old_fonts = placed_->SetDpi(dpi);
   if (tooltip_ != nullptr) {
-    SendMessageW(
-        tooltip_, WM_SETFONT,
-        reinterpret_cast<WPARAM>(Font(Scaled(kWindowFontPixels, dpi), false)),
-        FALSE);
+    SendMessageW(tooltip_, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(placed_->fonts().WindowFont()),
+                 FALSE);
   }
-  for (const auto& [key, font] : old_fonts) DeleteObject(font);
   LoadIcons();
   picture_.SetDpi(window_, dpi_);
   InvalidateRect(window_, nullptr, TRUE);
@@ -594,23 +393,11 @@ void Win32LauncherWindow::PlaceOnScreen() {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND Win32LauncherWindow::CaptureButton(CaptureSlot capture) const {
-  const SlotControls& row = slots_[capture.slot];
-  return capture.column == BindingColumn::kKeyboard ? row.keyboard_button
-                                                    : row.controller_button;
-}
-
-HWND Win32LauncherWindow::BindingLabel(CaptureSlot binding) const {
-  const SlotControls& row = slots_[binding.slot];
-  return binding.column == BindingColumn::kKeyboard ? row.key_name
-                                                    : row.button_number;
-}
-
 std::optional<CaptureSlot> Win32LauncherWindow::BindingOfLabel(
     HWND label) const {
   for (const BindingColumn column : kColumns) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-      if (label != nullptr && BindingLabel({column, slot}) == label) {
+      if (label != nullptr && slots_[slot].binding_label(column) == label) {
         return CaptureSlot{column, slot};
       }
     }
@@ -618,48 +405,12 @@ std::optional<CaptureSlot> Win32LauncherWindow::BindingOfLabel(
   return std::nullopt;
 }
 
+std::vector<int>& Win32LauncherWindow::SharedWith(CaptureSlot binding) {
+  return shared_with_[ColumnIndex(binding.column)][binding.slot];
+}
+
 void Win32LauncherWindow::SetLabelText(HWND label, std::string_view text) {
-  const std::wstring wide_text = WidenForDisplay(text);
-  SetWindowTextW(label, wide_text.c_str());
-  if (Placed* placed = PlacedOf(label)) FitLabel(*placed, wide_text);
-}
-
-// The label's window keeps its launcher window, for the line's colour and
-// whether to draw it.
-void Win32LauncherWindow::SubclassBindingLabel(HWND label) {
-  if (label == nullptr) return;
-  SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  const auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-      label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BindingLabelProc)));
-  if (label_proc == nullptr) label_proc = previous;
-}
-
-LRESULT CALLBACK Win32LauncherWindow::BindingLabelProc(HWND label, UINT message,
-                                                       WPARAM wparam,
-                                                       LPARAM lparam) {
-  const LRESULT result =
-      CallWindowProcW(label_proc, label, message, wparam, lparam);
-  if (message == WM_PAINT) {
-    auto* self = reinterpret_cast<Win32LauncherWindow*>(
-        GetWindowLongPtrW(label, GWLP_USERDATA));
-    if (self != nullptr) self->Underline(label);
-  }
-  return result;
-}
-
-// A line as wide as the label (which is as wide as its text) along its
-// bottom, below the text's baseline.
-void Win32LauncherWindow::Underline(HWND label) {
-  const Placed* placed = PlacedOf(label);
-  if (placed == nullptr || !placed->underlined) return;
-  RECT line;
-  GetClientRect(label, &line);
-  line.top = std::max<LONG>(line.top, line.bottom - Scaled(2, dpi_));
-  HDC dc = GetDC(label);
-  HBRUSH brush = CreateSolidBrush(placed->colour);
-  FillRect(dc, &line, brush);
-  DeleteObject(brush);
-  ReleaseDC(label, dc);
+  placed_->SetLabelText(label, WidenForDisplay(text));
 }
 
 LRESULT CALLBACK Win32LauncherWindow::WindowProc(HWND window, UINT message,
@@ -686,9 +437,10 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
       return 0;
     case WM_CTLCOLORSTATIC: {
       auto* dc = reinterpret_cast<HDC>(wparam);
-      const Placed* placed = PlacedOf(reinterpret_cast<HWND>(lparam));
-      if (placed == nullptr ||
-          (placed->look != Look::kHeading && placed->look != Look::kValue)) {
+      const PlacedControl* placed =
+          placed_ != nullptr ? placed_->Find(reinterpret_cast<HWND>(lparam))
+                             : nullptr;
+      if (placed == nullptr || !IsLabel(placed->look)) {
         break;  // the check boxes keep their own opaque background
       }
       // The label looks transparent: the picture under it is drawn as its
@@ -719,29 +471,9 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
       info->ptMaxSize = size;
       return 0;
     }
-    case WM_DPICHANGED: {
-      // On another monitor: the layout at its DPI where the window fits its
-      // work area there, else at the largest step below that does.
-      frame_dpi_ = HIWORD(wparam);
-      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      HMONITOR monitor = MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST);
-      const WindowPlacement place = Place(frame_dpi_, monitor);
-      ApplyDpi(place.dpi);
-      const WindowSize size = OuterSize(dpi_);
-      MONITORINFO info{};
-      info.cbSize = sizeof(info);
-      int left = suggested->left;
-      int top = suggested->top;
-      if (GetMonitorInfoW(monitor, &info)) {
-        const RECT& work = info.rcWork;
-        left =
-            std::max<int>(work.left, std::min<int>(left, work.right - size.w));
-        top = std::max<int>(work.top, std::min<int>(top, work.bottom - size.h));
-      }
-      SetWindowPos(window_, nullptr, left, top, size.w, size.h,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      return 0;
-    }
+    case WM_DPICHANGED:
+      return OnDpiChanged(HIWORD(wparam),
+                          *reinterpret_cast<const RECT*>(lparam));
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
       if (header->code != TTN_GETDISPINFOW) break;
@@ -750,8 +482,7 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
           BindingOfLabel(reinterpret_cast<HWND>(info->hdr.idFrom));
       shown_hint_.clear();
       if (binding) {
-        shown_hint_ = Widen(SharedHint(
-            shared_with_[ColumnIndex(binding->column)][binding->slot]));
+        shown_hint_ = Widen(SharedHint(SharedWith(*binding)));
       }
       info->hinst = nullptr;
       info->szText[0] = L'\0';
@@ -789,6 +520,29 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
   return DefWindowProcW(window_, message, wparam, lparam);
 }
 
+LRESULT Win32LauncherWindow::OnDpiChanged(int frame_dpi,
+                                          const RECT& suggested) {
+  // On another monitor: the layout at its DPI where the window fits its
+  // work area there, else at the largest step below that does.
+  frame_dpi_ = frame_dpi;
+  HMONITOR monitor = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
+  const WindowPlacement place = Place(frame_dpi_, monitor);
+  ApplyDpi(place.dpi);
+  const WindowSize size = OuterSize(dpi_);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  int left = suggested.left;
+  int top = suggested.top;
+  if (GetMonitorInfoW(monitor, &info)) {
+    const RECT& work = info.rcWork;
+    left = std::max<int>(work.left, std::min<int>(left, work.right - size.w));
+    top = std::max<int>(work.top, std::min<int>(top, work.bottom - size.h));
+  }
+  SetWindowPos(window_, nullptr, left, top, size.w, size.h,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
 void Win32LauncherWindow::OnCommand(int id, int code) {
   const auto list = static_cast<Control>(id - kControlIdBase);
   if (code == CBN_KILLFOCUS &&
@@ -798,7 +552,7 @@ void Win32LauncherWindow::OnCommand(int id, int code) {
     return;
   }
   if (code != BN_CLICKED) return;
-  MarkDefaultButton(GetFocus());
+  MarkDefaultButton(window_, GetFocus());
   if (id >= kSlotIdBase) {
     const int control = (id - kSlotIdBase) / kSlotCount;
     const int slot = (id - kSlotIdBase) % kSlotCount;
@@ -830,127 +584,13 @@ void Win32LauncherWindow::OnCommand(int id, int code) {
   }
 }
 
-// The push button with the focus after a click wears the default button's
-// frame, and no other: one that Tab had reached keeps it otherwise.
-void Win32LauncherWindow::MarkDefaultButton(HWND focus) {
-  if (focus == nullptr || !IsPushButton(focus) || GetParent(focus) != window_) {
-    return;
-  }
-  for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsPushButton(child)) continue;
-    const LONG_PTR type = GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK;
-    const LONG_PTR wanted = child == focus ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    if (type != wanted) {
-      SendMessageW(child, BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
-    }
-  }
-}
-
 void Win32LauncherWindow::OnTimer(UINT_PTR id) {
-  for (const BindingColumn column : kColumns) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-      const CaptureSlot capture{column, slot};
-      if (TimerId(capture) != id) continue;
-      // One tick only.
-      KillTimer(window_, id);
-      bool& armed = timers_armed_[ColumnIndex(column)][slot];
-      if (!armed) return;
-      armed = false;
-      launcher_->OnCaptureTimer(capture);
-      if (column != BindingColumn::kKeyboard) return;
-      // The keys held for the capture stay held back until released; the
-      // mouse buttons, which share the codes' range, are no keys.
-      keys_held_at_tick_.reset();
-      for (int code = VK_BACK; code < 256; ++code) {
-        if (GetAsyncKeyState(code) & 0x8000) keys_held_at_tick_.set(code);
-      }
-      return;
-    }
+  const std::optional<CaptureSlot> capture = timers_.Tick(window_, id);
+  if (!capture) return;
+  launcher_->OnCaptureTimer(*capture);
+  if (capture->column == BindingColumn::kKeyboard) {
+    loop_.NoteKeyboardCaptureTick();
   }
-}
-
-bool Win32LauncherWindow::HoldsBack(const MSG& message) {
-  switch (message.message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_DEADCHAR:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR:
-    case WM_SYSDEADCHAR:
-      break;
-    default:
-      return false;
-  }
-  if (launcher_->KeyboardCapturePending()) return true;
-  if (keys_held_at_tick_.none()) return false;
-  // Whether a key was down when this message was sent, not now: a repeat
-  // of the held key still waiting when it is released would otherwise get
-  // through, and its release after it.
-  for (int code = 0; code < 256; ++code) {
-    if (keys_held_at_tick_[code] && (GetKeyState(code) & 0x8000)) {
-      return true;
-    }
-  }
-  keys_held_at_tick_.reset();
-  // The release of a key held for the capture ends the holding back; a new
-  // key pressed after it counts as usual.
-  return message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
-}
-
-bool Win32LauncherWindow::Pump() {
-  MSG message;
-  const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-  if (got == 0) {
-    exit_status_ = static_cast<int>(message.wParam);
-    return false;
-  }
-  if (got == -1) return false;
-  if (HoldsBack(message)) return true;
-  // Escape and Enter close an open list (Escape without picking the entry
-  // under the mouse); the dialog manager would take them for the window's
-  // Cancel and OK, which it has none of, and the key would be lost.
-  if (message.message == WM_KEYDOWN &&
-      (message.wParam == VK_ESCAPE || message.wParam == VK_RETURN)) {
-    HWND focus = GetFocus();
-    HWND list = focus != nullptr ? GetParent(focus) : nullptr;
-    if (list != nullptr && GetParent(list) == window_ &&
-        SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == TRUE) {
-      SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
-      return true;
-    }
-  }
-  // Enter presses the focused push button, in the window and in the boxes,
-  // as Space does.
-  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-    HWND focus = GetFocus();
-    HWND parent = focus != nullptr ? GetParent(focus) : nullptr;
-    if (parent != nullptr && (parent == window_ || IsMessageWindow(parent)) &&
-        IsPushButton(focus) && IsWindowEnabled(focus)) {
-      SendMessageW(parent, WM_COMMAND,
-                   MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
-                   reinterpret_cast<LPARAM>(focus));
-      return true;
-    }
-  }
-  // Tab and Shift+Tab move the focus through the controls in order.
-  HWND root =
-      message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-  if (root != nullptr && (root == window_ || IsMessageWindow(root)) &&
-      IsDialogMessageW(root, &message)) {
-    return true;
-  }
-  TranslateMessage(&message);
-  DispatchMessageW(&message);
-  return true;
-}
-
-int Win32LauncherWindow::Run() {
-  while (Pump()) {
-  }
-  return exit_status_;
 }
 
 std::string Win32LauncherWindow::VideoMode() const {
@@ -1033,30 +673,17 @@ void Win32LauncherWindow::SetButtonNumber(int slot, std::string_view text) {
 
 void Win32LauncherWindow::SetCaptureCaption(CaptureSlot capture,
                                             std::string_view caption) {
-  HWND button = CaptureButton(capture);
-  SetWindowTextW(button, Widen(caption).c_str());
-  SendMessageW(button, WM_SETFONT,
-               reinterpret_cast<WPARAM>(CaptionFont(button)), TRUE);
+  placed_->SetCaption(slots_[capture.slot].capture_button(capture.column),
+                      Widen(caption));
   UpdateCaptureName(capture);
 }
 
 void Win32LauncherWindow::ShowBindingShared(CaptureSlot binding,
                                             std::span<const int> shared_with) {
-  std::vector<int>& held =
-      shared_with_[ColumnIndex(binding.column)][binding.slot];
-  held.assign(shared_with.begin(), shared_with.end());
+  SharedWith(binding).assign(shared_with.begin(), shared_with.end());
   UpdateCaptureName(binding);
-  Placed* label = PlacedOf(BindingLabel(binding));
-  if (label == nullptr) return;
-  const bool shared = !shared_with.empty();
-  const COLORREF colour =
-      ColourRef(shared ? kSharedBindingColour : kBindingColour);
-  if (label->colour == colour && label->underlined == shared) return;
-  label->colour = colour;
-  // Underlined besides its colour, for players who cannot tell the two
-  // colours apart.
-  label->underlined = shared;
-  InvalidateRect(label->window, nullptr, TRUE);
+  placed_->ShowShared(slots_[binding.slot].binding_label(binding.column),
+                      !shared_with.empty());
 }
 
 void Win32LauncherWindow::ShowModalMessage(std::string_view caption,
@@ -1075,9 +702,9 @@ void Win32LauncherWindow::ShowMessageUntilClosed(std::string_view caption,
                                                  std::string_view text) {
   HWND box = OpenMessageWindow(caption, text, BoxIcon());
   while (box != nullptr && IsWindow(box)) {
-    if (!Pump()) {
+    if (!loop_.Pump()) {
       // Quitting: the main loop must see it too.
-      PostQuitMessage(exit_status_);
+      PostQuitMessage(loop_.exit_status());
       return;
     }
   }
@@ -1091,21 +718,15 @@ HICON Win32LauncherWindow::BoxIcon() const {
 void Win32LauncherWindow::Beep() { MessageBeep(MB_OK); }
 
 void Win32LauncherWindow::ArmTimer(CaptureSlot capture, double seconds) {
-  const double milliseconds = std::max(seconds * 1000.0, 0.0) + 0.5;
-  if (SetTimer(window_, TimerId(capture), static_cast<UINT>(milliseconds),
-               nullptr) == 0) {
-    throw std::runtime_error("Not enough timers available");
-  }
-  timers_armed_[ColumnIndex(capture.column)][capture.slot] = true;
+  timers_.Arm(window_, capture, seconds);
 }
 
 bool Win32LauncherWindow::TimerArmed(CaptureSlot capture) const {
-  return timers_armed_[ColumnIndex(capture.column)][capture.slot];
+  return timers_.Armed(capture);
 }
 
 void Win32LauncherWindow::CancelTimer(CaptureSlot capture) {
-  if (window_ != nullptr) KillTimer(window_, TimerId(capture));
-  timers_armed_[ColumnIndex(capture.column)][capture.slot] = false;
+  timers_.Cancel(window_, capture);
 }
 
 void Win32LauncherWindow::Show() {
