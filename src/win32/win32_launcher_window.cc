@@ -1,7 +1,5 @@
 #include "win32/win32_launcher_window.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -12,29 +10,20 @@
 #include "platform/win32/win32_wide_text.h"
 #include "resources/embedded_resources.h"
 #include "win32/background_picture.h"
-#include "win32/control_annotation.h"
 #include "win32/dpi_scale.h"
+#include "win32/layout_controls.h"
 #include "win32/message_window.h"
 #include "win32/push_buttons.h"
 #include "win32/window_class.h"
+#include "win32/window_frame.h"
 
 namespace qlm {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuillmoorLauncher";
-constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr DWORD kWindowExStyle = 0;
 
-// Control identifiers: the window-wide controls by Control, the slot
-// controls by SlotControl and slot. None is IDOK or IDCANCEL, which the
-// dialog manager sends for Enter and Escape.
-constexpr int kControlIdBase = 100;
-constexpr int kSlotIdBase = 200;
 // Posted once the window has been shown and painted: adds the hints.
 constexpr UINT kAddHintsMessage = WM_APP + 1;
-
-// The space a label leaves before the next column, at 96 DPI.
-constexpr int kColumnGap = 8;
 
 constexpr BindingColumn kColumns[] = {BindingColumn::kKeyboard,
                                       BindingColumn::kController};
@@ -43,23 +32,12 @@ int ColumnIndex(BindingColumn column) {
   return column == BindingColumn::kKeyboard ? 0 : 1;
 }
 
-int SlotControlId(SlotControl control, int slot) {
-  return kSlotIdBase + static_cast<int>(control) * kSlotCount + slot;
-}
-
 std::string TextOf(HWND window) {
   const int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const int copied = GetWindowTextW(window, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(std::max(copied, 0)));
   return Narrow(text);
-}
-
-// Sets a drop-down list's text, unselected: the list shows a selection only
-// while the player edits it.
-void SetListText(HWND list, std::string_view text) {
-  SetWindowTextW(list, Widen(text).c_str());
-  SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
 }
 
 // The window being built, until CreateWindowExW hands its handle over.
@@ -85,13 +63,13 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
     // Every control is made at its place and with its font at the layout's
     // DPI: moving and resizing them after would cost as much again.
     frame_dpi_ = DpiOf(window_);
-    const WindowPlacement place =
-        Place(frame_dpi_, MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY));
+    const WindowPlacement place = PlaceOnMonitor(
+        MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), frame_dpi_);
     dpi_ = place.dpi;
     first_place_ = {place.x, place.y};
     placed_ = std::make_unique<PlacedControls>(window_, dpi_);
     BuildControls();
-    LoadIcons();
+    icons_.SetDpi(window_, frame_dpi_);
     picture_.SetDpi(window_, dpi_);
   }
   launcher_ = std::make_unique<Launcher>(*this, services_, std::move(options));
@@ -100,100 +78,14 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
 Win32LauncherWindow::~Win32LauncherWindow() {
   launcher_.reset();  // cancels the pending captures' timers
   CloseMessageWindows();
-  if (annotating_) {
-    for (const auto& [control, name] : accessible_names_) {
-      ClearAnnotations(control);
-    }
-  }
+  names_.Clear();
   if (window_ != nullptr) DestroyWindow(window_);
-  if (icon_big_ != nullptr) DestroyIcon(icon_big_);
-  if (icon_small_ != nullptr) DestroyIcon(icon_small_);
-}
-
-HWND Win32LauncherWindow::AddChild(const wchar_t* window_class,
-                                   std::string_view text, DWORD style, int id,
-                                   const Box& box, Look look, int max_width) {
-  return placed_->Add(window_class, Widen(text), style, id, box, look,
-                      max_width);
-}
-
-HWND Win32LauncherWindow::AddControl(const ControlPlace& place) {
-  const int id = kControlIdBase + static_cast<int>(place.control);
-  switch (place.kind) {
-    case ControlKind::kPushButton:
-      return AddChild(L"BUTTON", place.text, WS_TABSTOP | BS_PUSHBUTTON, id,
-                      place.box, Look::kButton);
-    case ControlKind::kDropDownList: {
-      // Typed text scrolls rather than stopping at the list's width.
-      HWND list =
-          AddChild(WC_COMBOBOXW, place.text,
-                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, id,
-                   place.box, Look::kList);
-      // The classic list takes no text from its creation: its field is set
-      // apart.
-      SetListText(list, place.text);
-      return list;
-    }
-    case ControlKind::kCheckBox:
-      return AddChild(L"BUTTON", place.text, WS_TABSTOP | BS_AUTOCHECKBOX, id,
-                      place.box, Look::kCheckBox);
-    case ControlKind::kHeading:
-      break;
-  }
-  return AddChild(L"STATIC", place.text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
-                  place.box, Look::kHeading, kClientWidth - place.box.x);
-}
-
-HWND Win32LauncherWindow::AddSlotControl(SlotControl control, int slot) {
-  const Box box = PlaceOf(control, slot);
-  const std::string_view text = DesignTextOf(control, slot);
-  const int id = SlotControlId(control, slot);
-  // A value from the settings file may be long: it is shown shortened
-  // (the window keeps it whole) rather than running into the next column.
-  // SS_NOTIFY lets the label, not the window under it, have the mouse, so
-  // that a shared binding's hint shows over it.
-  constexpr DWORD kValueStyle =
-      SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS | SS_NOTIFY;
-  auto room_before = [&](SlotControl next) {
-    return PlaceOf(next, slot).x - box.x - kColumnGap;
-  };
-  HWND& made = slots_[slot][control];
-  switch (control) {
-    case SlotControl::kKeyboardButton:
-    case SlotControl::kControllerButton:
-      return made = AddChild(L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, id,
-                             box, Look::kButton);
-    case SlotControl::kKeyName:
-      made = AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
-                      room_before(SlotControl::kButtonPrefix));
-      placed_->FollowBinding(made);
-      return made;
-    case SlotControl::kKeycode:
-      return made = AddChild(L"STATIC", text, SS_LEFT | SS_NOPREFIX, id, box,
-                             Look::kHidden, kClientWidth);
-    case SlotControl::kButtonPrefix:
-      // A fixed text, which may run up to the number after it.
-      return made =
-                 AddChild(L"STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, id,
-                          box, Look::kValue,
-                          PlaceOf(SlotControl::kButtonNumber, slot).x - box.x);
-    case SlotControl::kButtonNumber:
-      made = AddChild(L"STATIC", text, kValueStyle, id, box, Look::kValue,
-                      room_before(SlotControl::kControllerButton));
-      placed_->FollowBinding(made);
-      return made;
-  }
-  return nullptr;
 }
 
 void Win32LauncherWindow::BuildControls() {
-  // Children are created in keyboard focus order, which the dialog manager
-  // follows for Tab.
-  ForEachControlInFocusOrder(
-      [this](Control control) {
-        controls_[static_cast<int>(control)] = AddControl(PlaceOf(control));
-      },
-      [this](SlotControl control, int slot) { AddSlotControl(control, slot); });
+  LayoutControls made = MakeLayoutControls(*placed_);
+  controls_ = made.controls;
+  slots_ = made.slots;
 
   for (const ControlPlace& place : kWindowControls) {
     const std::string name = AccessibleNameOf(place.control);
@@ -208,17 +100,12 @@ void Win32LauncherWindow::BuildControls() {
 }
 
 std::wstring Win32LauncherWindow::AccessibleName(HWND control) const {
-  const auto found = accessible_names_.find(control);
-  return found == accessible_names_.end() ? std::wstring() : found->second;
+  return names_.Get(control);
 }
 
 void Win32LauncherWindow::SetAccessibleName(HWND control,
                                             std::string_view name) {
-  std::wstring wide_name = Widen(name);
-  std::wstring& held = accessible_names_[control];
-  if (held == wide_name) return;
-  held = std::move(wide_name);
-  if (annotating_) AnnotateName(control, held);
+  names_.Set(control, Widen(name));
 }
 
 void Win32LauncherWindow::UpdateCaptureName(CaptureSlot capture) {
@@ -231,127 +118,23 @@ void Win32LauncherWindow::UpdateCaptureName(CaptureSlot capture) {
                                       SharedWith(capture)));
 }
 
-// The hints of the slot buttons that have one; no other control shows a
-// hint. They come from the common controls, whose DLL (with its classes
-// registered on loading) is loaded only now, after the window's first
-// paint: nothing the player sees first needs it, and a hint shows only once
-// the mouse has rested on a button.
+// Once the window has been painted for the first time: the names screen
+// readers read, and the hints, neither of which anything the player sees
+// first needs (a hint shows only once the mouse has rested on a control).
 void Win32LauncherWindow::AddHints() {
-  if (tooltip_ != nullptr || window_ == nullptr) return;
-  // The names screen readers read, given now rather than before the first
-  // paint: the service lives in the COM library, which nothing shown first
-  // needs either.
-  if (!annotating_) {
-    annotating_ = true;
-    for (const auto& [control, name] : accessible_names_) {
-      AnnotateName(control, name);
-    }
-  }
-  using InitCommonControlsExCall = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-  // From the system's folder only, never from the program's; kept loaded
-  // for as long as the program runs, as the hints' window lives in it.
-  HMODULE controls =
-      LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (controls == nullptr) {
-    // A system without that flag refuses it: the full path instead.
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
-    controls = LoadLibraryW(
-        (std::wstring(folder, length) + L"\\comctl32.dll").c_str());
-  }
-  if (controls == nullptr) return;
-  const auto init =
-      reinterpret_cast<InitCommonControlsExCall>(reinterpret_cast<void*>(
-          GetProcAddress(controls, "InitCommonControlsEx")));
-  if (init == nullptr) return;
-  const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
-  init(&classes);
-
-  tooltip_ =
-      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
-                      nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (tooltip_ == nullptr) return;
-  SendMessageW(tooltip_, WM_SETFONT,
-               reinterpret_cast<WPARAM>(placed_->fonts().WindowFont()), FALSE);
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    const std::string_view hint = kBindingSlots[slot].hint;
-    if (hint.empty()) continue;
-    std::wstring text = Widen(hint);
-    for (HWND button :
-         {slots_[slot].keyboard_button, slots_[slot].controller_button}) {
-      TTTOOLINFOW tool{};
-      // The size the classic common controls know: the program declares no
-      // visual styles, so those are the ones it gets.
-      tool.cbSize = TTTOOLINFOW_V2_SIZE;
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = window_;
-      tool.uId = reinterpret_cast<UINT_PTR>(button);
-      tool.lpszText = text.data();  // copied by the tooltip control
-      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-  }
-  // A shared binding's label names the other actions; its text is asked
-  // for (WM_NOTIFY) each time the hint is about to show, and a binding of
-  // its own gives none.
-  for (const BindingColumn column : kColumns) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-      TTTOOLINFOW tool{};
-      tool.cbSize = TTTOOLINFOW_V2_SIZE;
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = window_;
-      tool.uId = reinterpret_cast<UINT_PTR>(slots_[slot].binding_label(column));
-      tool.lpszText = LPSTR_TEXTCALLBACKW;
-      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-  }
+  if (hints_.window() != nullptr || window_ == nullptr) return;
+  names_.Start();
+  hints_.Make(window_, slots_, placed_->fonts().WindowFont());
 }
 
 void Win32LauncherWindow::ApplyDpi(int dpi) {
   dpi_ = dpi;
   // The fonts of the DPI before go once the hints have left them too.
   const WindowFonts old_fonts = placed_->SetDpi(dpi);
-  if (tooltip_ != nullptr) {
-    SendMessageW(tooltip_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(placed_->fonts().WindowFont()),
-                 FALSE);
-  }
-  LoadIcons();
+  hints_.SetFont(placed_->fonts().WindowFont());
+  icons_.SetDpi(window_, frame_dpi_);
   picture_.SetDpi(window_, dpi_);
   InvalidateRect(window_, nullptr, TRUE);
-}
-
-// The icons at the sizes the frame and the taskbar show at the window's DPI.
-// At the system's DPI those are the window class's own (the system makes
-// the small one from the same resource), so the window starts with no
-// icons of its own: setting the same pictures again would only cost time
-// before it shows.
-void Win32LauncherWindow::LoadIcons() {
-  const int big_size = Scaled(32, frame_dpi_);
-  const int small_size = Scaled(16, frame_dpi_);
-  if (icon_big_ == nullptr && big_size == GetSystemMetrics(SM_CXICON) &&
-      small_size == GetSystemMetrics(SM_CXSMICON)) {
-    return;
-  }
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  HICON big = static_cast<HICON>(LoadImageW(
-      instance, L"MAINICON", IMAGE_ICON, big_size, big_size, LR_DEFAULTCOLOR));
-  HICON small =
-      static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                    small_size, small_size, LR_DEFAULTCOLOR));
-  if (big != nullptr) {
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (icon_big_ != nullptr) DestroyIcon(icon_big_);
-    icon_big_ = big;
-  }
-  if (small != nullptr) {
-    SendMessageW(window_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(small));
-    if (icon_small_ != nullptr) DestroyIcon(icon_small_);
-    icon_small_ = small;
-  }
 }
 
 void Win32LauncherWindow::Paint() {
@@ -367,28 +150,10 @@ void Win32LauncherWindow::Paint() {
   EndPaint(window_, &paint);
 }
 
-WindowSize Win32LauncherWindow::OuterSize(int dpi) const {
-  RECT frame{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
-  AddFrame(frame, kWindowStyle, kWindowExStyle, frame_dpi_);
-  return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-WindowPlacement Win32LauncherWindow::Place(int monitor_dpi,
-                                           HMONITOR monitor) const {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) work = info.rcWork;
-  return PlaceWindow(
-      monitor_dpi,
-      {work.left, work.top, work.right - work.left, work.bottom - work.top},
-      [this](int dpi) { return OuterSize(dpi); });
-}
-
 // Centres the window on the work area of its monitor (the screen less the
 // task bar), where it fits at the layout's DPI.
 void Win32LauncherWindow::PlaceOnScreen() {
-  const WindowSize size = OuterSize(dpi_);
+  const WindowSize size = OuterSize(dpi_, frame_dpi_);
   SetWindowPos(window_, nullptr, first_place_.x, first_place_.y, size.w, size.h,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -463,7 +228,7 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
     case WM_GETMINMAXINFO: {
       // The client area keeps the layout's size: the frame can be neither
       // shrunk nor stretched, and maximising leaves it as it is.
-      const WindowSize outer = OuterSize(dpi_);
+      const WindowSize outer = OuterSize(dpi_, frame_dpi_);
       const POINT size{outer.w, outer.h};
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = size;
@@ -474,21 +239,15 @@ LRESULT Win32LauncherWindow::Handle(UINT message, WPARAM wparam,
     case WM_DPICHANGED:
       return OnDpiChanged(HIWORD(wparam),
                           *reinterpret_cast<const RECT*>(lparam));
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
-      if (header->code != TTN_GETDISPINFOW) break;
-      auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
-      const std::optional<CaptureSlot> binding =
-          BindingOfLabel(reinterpret_cast<HWND>(info->hdr.idFrom));
-      shown_hint_.clear();
-      if (binding) {
-        shown_hint_ = Widen(SharedHint(SharedWith(*binding)));
+    case WM_NOTIFY:
+      if (!hints_.Answer(lparam, [this](HWND label) {
+            const std::optional<CaptureSlot> binding = BindingOfLabel(label);
+            return binding ? Widen(SharedHint(SharedWith(*binding)))
+                           : std::wstring();
+          })) {
+        break;
       }
-      info->hinst = nullptr;
-      info->szText[0] = L'\0';
-      info->lpszText = shown_hint_.data();
       return 0;
-    }
     case WM_ACTIVATE:
       // The focus goes back to the control that had it when the window was
       // left (for a message box, another program), not to the first one.
@@ -526,44 +285,37 @@ LRESULT Win32LauncherWindow::OnDpiChanged(int frame_dpi,
   // work area there, else at the largest step below that does.
   frame_dpi_ = frame_dpi;
   HMONITOR monitor = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
-  const WindowPlacement place = Place(frame_dpi_, monitor);
-  ApplyDpi(place.dpi);
-  const WindowSize size = OuterSize(dpi_);
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  int left = suggested.left;
-  int top = suggested.top;
-  if (GetMonitorInfoW(monitor, &info)) {
-    const RECT& work = info.rcWork;
-    left = std::max<int>(work.left, std::min<int>(left, work.right - size.w));
-    top = std::max<int>(work.top, std::min<int>(top, work.bottom - size.h));
-  }
-  SetWindowPos(window_, nullptr, left, top, size.w, size.h,
+  ApplyDpi(PlaceOnMonitor(monitor, frame_dpi_).dpi);
+  const WindowSize size = OuterSize(dpi_, frame_dpi_);
+  const POINT place =
+      KeepInWorkArea(monitor, {suggested.left, suggested.top}, size);
+  SetWindowPos(window_, nullptr, place.x, place.y, size.w, size.h,
                SWP_NOZORDER | SWP_NOACTIVATE);
   return 0;
 }
 
 void Win32LauncherWindow::OnCommand(int id, int code) {
-  const auto list = static_cast<Control>(id - kControlIdBase);
-  if (code == CBN_KILLFOCUS &&
-      (list == Control::kVideoModeList || list == Control::kLanguageList)) {
+  const std::optional<Control> window_control = ControlOfId(id);
+  if (code == CBN_KILLFOCUS && (window_control == Control::kVideoModeList ||
+                                window_control == Control::kLanguageList)) {
     // The field's text shows selected only while the player is in it.
-    SendMessageW(control(list), CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
+    UnselectListText(control(*window_control));
     return;
   }
   if (code != BN_CLICKED) return;
   MarkDefaultButton(window_, GetFocus());
-  if (id >= kSlotIdBase) {
-    const int control = (id - kSlotIdBase) / kSlotCount;
-    const int slot = (id - kSlotIdBase) % kSlotCount;
-    if (control == static_cast<int>(SlotControl::kKeyboardButton)) {
+  if (const std::optional<SlotControlOfId> slot_control =
+          SlotControlWithId(id)) {
+    const int slot = slot_control->slot;
+    if (slot_control->control == SlotControl::kKeyboardButton) {
       launcher_->OnCaptureClick({BindingColumn::kKeyboard, slot});
-    } else if (control == static_cast<int>(SlotControl::kControllerButton)) {
+    } else if (slot_control->control == SlotControl::kControllerButton) {
       launcher_->OnCaptureClick({BindingColumn::kController, slot});
     }
     return;
   }
-  switch (static_cast<Control>(id - kControlIdBase)) {
+  if (!window_control) return;
+  switch (*window_control) {
     case Control::kSave:
       launcher_->OnSave();
       break;
@@ -695,12 +447,12 @@ void Win32LauncherWindow::ShowModalMessage(std::string_view caption,
 
 void Win32LauncherWindow::ShowModelessMessage(std::string_view caption,
                                               std::string_view text) {
-  OpenMessageWindow(caption, text, BoxIcon());
+  OpenMessageWindow(caption, text, icons_.BoxIcon(window_));
 }
 
 void Win32LauncherWindow::ShowMessageUntilClosed(std::string_view caption,
                                                  std::string_view text) {
-  HWND box = OpenMessageWindow(caption, text, BoxIcon());
+  HWND box = OpenMessageWindow(caption, text, icons_.BoxIcon(window_));
   while (box != nullptr && IsWindow(box)) {
     if (!loop_.Pump()) {
       // Quitting: the main loop must see it too.
@@ -708,11 +460,6 @@ void Win32LauncherWindow::ShowMessageUntilClosed(std::string_view caption,
       return;
     }
   }
-}
-
-HICON Win32LauncherWindow::BoxIcon() const {
-  if (icon_big_ != nullptr) return icon_big_;
-  return reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICON));
 }
 
 void Win32LauncherWindow::Beep() { MessageBeep(MB_OK); }

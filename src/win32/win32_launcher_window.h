@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,6 +28,9 @@
 #include "win32/capture_timers.h"
 #include "win32/message_loop.h"
 #include "win32/placed_controls.h"
+#include "win32/screen_reader_names.h"
+#include "win32/slot_hints.h"
+#include "win32/window_icons.h"
 
 namespace qlm {
 
@@ -51,7 +53,7 @@ class Win32LauncherWindow : public LauncherView {
   HWND window() const { return window_; }
   // The pop-up hints of the slot buttons; made once the window has been
   // painted for the first time, null before.
-  HWND tooltip() const { return tooltip_; }
+  HWND tooltip() const { return hints_.window(); }
   HWND control(Control control) const {
     return controls_[static_cast<int>(control)];
   }
@@ -101,28 +103,16 @@ class Win32LauncherWindow : public LauncherView {
  private:
   void BuildControls();
   void AddHints();
-  HWND AddControl(const ControlPlace& place);
-  HWND AddSlotControl(SlotControl control, int slot);
-  HWND AddChild(const wchar_t* window_class, std::string_view text, DWORD style,
-                int id, const Box& box, Look look, int max_width = 0);
   // The binding whose label is `label`; none for another control.
   std::optional<CaptureSlot> BindingOfLabel(HWND label) const;
   // The other slots that hold the same binding as `binding`.
   std::vector<int>& SharedWith(CaptureSlot binding);
   void SetAccessibleName(HWND control, std::string_view name);
   void UpdateCaptureName(CaptureSlot capture);
-  // The outer size of the window with its layout at `dpi`, its frame at the
-  // monitor's DPI.
-  WindowSize OuterSize(int dpi) const;
-  // The layout's DPI and the window's place for a monitor at `monitor_dpi`.
-  WindowPlacement Place(int monitor_dpi, HMONITOR monitor) const;
   void SetLabelText(HWND label, std::string_view text);
 
   // Fonts, positions, icons and the picture at the window's DPI.
   void ApplyDpi(int dpi);
-  void LoadIcons();
-  // The icon the launcher's own boxes show.
-  HICON BoxIcon() const;
   void Paint();
   void PlaceOnScreen();
 
@@ -134,9 +124,7 @@ class Win32LauncherWindow : public LauncherView {
   void OnTimer(UINT_PTR id);
 
   HWND window_ = nullptr;
-  HWND tooltip_ = nullptr;
-  HICON icon_big_ = nullptr;  // none while the class's icons serve
-  HICON icon_small_ = nullptr;
+  WindowIcons icons_;
   std::array<HWND, kWindowControls.size()> controls_{};  // by Control
   SlotRows<HWND> slots_{};
   // The exact text last given to each slot's key name, keycode holder and
@@ -154,11 +142,10 @@ class Win32LauncherWindow : public LauncherView {
   int dpi_ = 96;        // the layout's
   int frame_dpi_ = 96;  // the monitor's, at which the system draws the frame
   POINT first_place_{};
-  std::map<HWND, std::wstring> accessible_names_;
-  bool annotating_ = false;  // once the window has been painted
+  ScreenReaderNames names_;
   // By column, then slot: the other slots that hold the same binding.
   std::array<std::array<std::vector<int>, kSlotCount>, 2> shared_with_{};
-  std::wstring shown_hint_;  // the text of the hint the system shows now
+  SlotHints hints_;
   BackgroundPicture picture_;
   bool hints_requested_ = false;
   HWND focus_ = nullptr;  // the control to give the focus back to
