@@ -71,7 +71,7 @@ HWND AddSlotControl(PlacedControls& placed, SlotControl control, int slot) {
     case SlotControl::kKeyName:
       made = Add(placed, L"STATIC", text, kValueStyle, id, box, Look::kValue,
                  room_before(SlotControl::kButtonPrefix));
-      placed.FollowBinding(made);
+      placed.UnderlineWhenShared(made);
       return made;
     case SlotControl::kKeycode:
       return Add(placed, L"STATIC", text, SS_LEFT | SS_NOPREFIX, id, box,
@@ -84,7 +84,7 @@ HWND AddSlotControl(PlacedControls& placed, SlotControl control, int slot) {
     case SlotControl::kButtonNumber:
       made = Add(placed, L"STATIC", text, kValueStyle, id, box, Look::kValue,
                  room_before(SlotControl::kControllerButton));
-      placed.FollowBinding(made);
+      placed.UnderlineWhenShared(made);
       return made;
   }
   return nullptr;

@@ -26,7 +26,7 @@ struct LayoutControls {
 
 // Makes every control of the layout in `placed`, in keyboard focus order,
 // which the dialog manager follows for Tab. The binding labels draw the
-// line of a shared binding (PlacedControls::FollowBinding).
+// line of a shared binding (PlacedControls::UnderlineWhenShared).
 LayoutControls MakeLayoutControls(PlacedControls& placed);
 
 // The window-wide control whose identifier is `id`; none for another.

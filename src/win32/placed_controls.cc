@@ -194,7 +194,7 @@ WindowFonts PlacedControls::SetDpi(int dpi) {
 
 // The label's window keeps the controls it is one of, for the line's colour
 // and whether to draw it.
-void PlacedControls::FollowBinding(HWND label) {
+void PlacedControls::UnderlineWhenShared(HWND label) {
   if (label == nullptr) return;
   SetWindowLongPtrW(label, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   const auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(

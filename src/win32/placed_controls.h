@@ -60,9 +60,12 @@ class PlacedControls {
   void SetLabelText(HWND label, std::wstring_view text);
   // Gives `button` its caption, in the font that fits it, and redraws it.
   void SetCaption(HWND button, std::wstring_view caption);
-  // Makes `label` draw the line under a shared binding.
-  void FollowBinding(HWND label);
-  // Shows a binding label's binding as shared with other slots or not.
+  // Makes `label`, a binding label, draw a line under its text while
+  // ShowShared() tells it its binding is shared.
+  void UnderlineWhenShared(HWND label);
+  // Shows the binding of `label` as shared with other slots (the shared
+  // binding colour, and underlined where it draws the line) or not (the
+  // binding colour).
   void ShowShared(HWND label, bool shared);
 
   // Lays every control out again at `dpi`, with fonts for it. Returns the

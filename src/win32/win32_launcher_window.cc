@@ -67,7 +67,10 @@ Win32LauncherWindow::Win32LauncherWindow(LauncherServices services,
         MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), frame_dpi_);
     dpi_ = place.dpi;
     first_place_ = {place.x, place.y};
-    placed_ = std::make_unique<PlacedControls>(window_, dpi_);
+  }
+  // Without a window there are no controls, and the view's calls find none.
+  placed_ = std::make_unique<PlacedControls>(window_, dpi_);
+  if (window_ != nullptr) {
     BuildControls();
     icons_.SetDpi(window_, frame_dpi_);
     picture_.SetDpi(window_, dpi_);

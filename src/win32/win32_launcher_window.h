@@ -1,10 +1,15 @@
 // The launcher's one window on Windows, built from standard controls: it
 // lays them out from the window layout at the DPI of its monitor, holds
 // every value the settings file gets in them, and forwards their events to
-// the Launcher, which holds the behaviour. Its parts: the controls as placed
-// at a DPI (placed_controls.h), the background picture
-// (background_picture.h), the capture timers (capture_timers.h) and the
-// message loop that holds keys back during a capture (message_loop.h).
+// the Launcher, which holds the behaviour. The window itself answers the
+// view's calls and the system's messages; its parts: the controls made from
+// the layout (layout_controls.h) and placed at a DPI with their fonts
+// (placed_controls.h, window_fonts.h), the frame on its monitor
+// (window_frame.h), the background picture (background_picture.h), the
+// icons (window_icons.h), the slots' hints (slot_hints.h), the names screen
+// readers read (screen_reader_names.h), the capture timers
+// (capture_timers.h) and the message loop that holds keys back around a
+// keyboard capture (message_loop.h).
 #ifndef QLM_WIN32_WIN32_LAUNCHER_WINDOW_H_
 #define QLM_WIN32_WIN32_LAUNCHER_WINDOW_H_
 
@@ -111,9 +116,10 @@ class Win32LauncherWindow : public LauncherView {
   void UpdateCaptureName(CaptureSlot capture);
   void SetLabelText(HWND label, std::string_view text);
 
-  // Fonts, positions, icons and the picture at the window's DPI.
+  // Fonts, positions, icons and the picture at the layout's DPI `dpi`.
   void ApplyDpi(int dpi);
   void Paint();
+  // Centres the window on the work area of its monitor at first showing.
   void PlaceOnScreen();
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
@@ -137,7 +143,7 @@ class Win32LauncherWindow : public LauncherView {
     std::optional<std::string> button_number;
   };
   std::array<SlotTexts, kSlotCount> slot_texts_{};
-  // Made once the window is.
+  // Made once the window is (none where the system made no window).
   std::unique_ptr<PlacedControls> placed_;
   int dpi_ = 96;        // the layout's
   int frame_dpi_ = 96;  // the monitor's, at which the system draws the frame
