@@ -1,16 +1,21 @@
 // The launcher's one window on Windows, built from standard controls: it
 // lays them out from the window layout at the DPI of its monitor, holds
 // every value the settings file gets in them, and forwards their events to
-// the Launcher, which holds the behaviour.
+// the Launcher, which holds the behaviour. The window itself answers the
+// view's calls and the system's messages; its parts: the controls made from
+// the layout (layout_controls.h) and placed at a DPI with their fonts
+// (placed_controls.h, window_fonts.h), the frame on its monitor
+// (window_frame.h), the background picture (background_picture.h), the
+// icons (window_icons.h), the slots' hints (slot_hints.h), the names screen
+// readers read (screen_reader_names.h), the capture timers
+// (capture_timers.h) and the message loop that holds keys back around a
+// keyboard capture (message_loop.h).
 #ifndef QLM_WIN32_WIN32_LAUNCHER_WINDOW_H_
 #define QLM_WIN32_WIN32_LAUNCHER_WINDOW_H_
 
 #include <windows.h>
 
 #include <array>
-#include <bitset>
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,23 +26,23 @@
 #include "launcher/launcher.h"
 #include "launcher/launcher_services.h"
 #include "launcher/launcher_view.h"
+#include "launcher/slot_row.h"
 #include "launcher/window_layout.h"
 #include "launcher/window_placement.h"
-#include "settings/binding_slots.h"
+#include "win32/background_picture.h"
+#include "win32/capture_timers.h"
+#include "win32/message_loop.h"
+#include "win32/placed_controls.h"
+#include "win32/screen_reader_names.h"
+#include "win32/slot_hints.h"
+#include "win32/window_icons.h"
 
 namespace qlm {
 
 class Win32LauncherWindow : public LauncherView {
  public:
   // The controls of one binding slot's row.
-  struct SlotControls {
-    HWND keyboard_button = nullptr;
-    HWND key_name = nullptr;
-    HWND keycode = nullptr;  // hidden: the keycode a save writes
-    HWND button_prefix = nullptr;
-    HWND button_number = nullptr;
-    HWND controller_button = nullptr;
-  };
+  using SlotControls = SlotRow<HWND>;
 
   // Builds the window, hidden; `services` must outlive it.
   Win32LauncherWindow(LauncherServices services, LauncherOptions options);
@@ -48,12 +53,12 @@ class Win32LauncherWindow : public LauncherView {
   // Runs the launcher's start-up, which shows the window.
   void Start() { launcher_->Start(); }
   // Processes messages until the window is closed; returns the exit status.
-  int Run();
+  int Run() { return loop_.Run(); }
 
   HWND window() const { return window_; }
   // The pop-up hints of the slot buttons; made once the window has been
   // painted for the first time, null before.
-  HWND tooltip() const { return tooltip_; }
+  HWND tooltip() const { return hints_.window(); }
   HWND control(Control control) const {
     return controls_[static_cast<int>(control)];
   }
@@ -101,88 +106,33 @@ class Win32LauncherWindow : public LauncherView {
   void Show() override;
 
  private:
-  // What a child control is drawn as, which decides its font and colours.
-  enum class Look { kButton, kList, kCheckBox, kHeading, kValue, kHidden };
-  // A child control with its place at 96 DPI, and where it is now, at the
-  // window's DPI. A label's width follows its text, up to `max_width`.
-  struct Placed {
-    HWND window;
-    Box box;
-    Look look;
-    int max_width;
-    COLORREF colour;
-    RECT rect;
-    bool underlined = false;  // a shared binding's sign besides its colour
-  };
-
   void BuildControls();
   void AddHints();
-  HWND AddControl(const ControlPlace& place);
-  HWND AddSlotControl(SlotControl control, int slot);
-  HWND AddChild(const wchar_t* window_class, std::string_view text, DWORD style,
-                int id, const Box& box, Look look, int max_width = 0);
-  Placed* PlacedOf(HWND window);
-  HWND CaptureButton(CaptureSlot capture) const;
-  HWND BindingLabel(CaptureSlot binding) const;
   // The binding whose label is `label`; none for another control.
   std::optional<CaptureSlot> BindingOfLabel(HWND label) const;
+  // The other slots that hold the same binding as `binding`.
+  std::vector<int>& SharedWith(CaptureSlot binding);
   void SetAccessibleName(HWND control, std::string_view name);
   void UpdateCaptureName(CaptureSlot capture);
-  // The outer size of the window with its layout at `dpi`, its frame at the
-  // monitor's DPI.
-  WindowSize OuterSize(int dpi) const;
-  // The layout's DPI and the window's place for a monitor at `monitor_dpi`.
-  WindowPlacement Place(int monitor_dpi, HMONITOR monitor) const;
   void SetLabelText(HWND label, std::string_view text);
 
-  // Fonts, positions and the picture at the window's DPI.
+  // Fonts, positions, icons and the picture at the layout's DPI `dpi`.
   void ApplyDpi(int dpi);
-  void FitLabel(Placed& placed, std::wstring_view text);
-  void PlaceList(const Placed& placed);
-  void FitListField(const Placed& placed);
-  RECT RectOf(const Placed& placed, std::wstring_view text, HFONT font);
-  HFONT FontOf(const Placed& placed, std::wstring_view text);
-  HFONT Font(int pixels, bool bold);
-  HFONT CaptionFont(const Placed& placed, std::wstring_view caption);
-  HFONT CaptionFont(HWND control);
-  SIZE TextExtent(HFONT font, std::wstring_view text);
-  void LoadIcons();
-  // The icon the launcher's own boxes show.
-  HICON BoxIcon() const;
-  void MakePicture();
-  // Draws the picture with its top left corner at (`x`, `y`) of `dc`;
-  // false when there is no picture.
-  bool DrawPicture(HDC dc, int x, int y);
   void Paint();
+  // Centres the window on the work area of its monitor at first showing.
   void PlaceOnScreen();
 
-  // A binding label's own window procedure, which draws the line under a
-  // shared binding once the label has drawn its text.
-  static LRESULT CALLBACK BindingLabelProc(HWND label, UINT message,
-                                           WPARAM wparam, LPARAM lparam);
-  void SubclassBindingLabel(HWND label);
-  void Underline(HWND label);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
                                      LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnDpiChanged(int frame_dpi, const RECT& suggested);
   void OnCommand(int id, int code);
   void OnTimer(UINT_PTR id);
-  void MarkDefaultButton(HWND focus);
-
-  // Processes one message; false once the application is quitting.
-  bool Pump();
-  // Keyboard input is held back from every window while a keyboard
-  // capture is pending and, after its tick, until the keys held for it are
-  // released: a key held for a binding must do nothing else (Space would
-  // click the focused button again, Tab and arrows move the focus).
-  bool HoldsBack(const MSG& message);
 
   HWND window_ = nullptr;
-  HWND tooltip_ = nullptr;
-  HICON icon_big_ = nullptr;  // none while the class's icons serve
-  HICON icon_small_ = nullptr;
+  WindowIcons icons_;
   std::array<HWND, kWindowControls.size()> controls_{};  // by Control
-  std::array<SlotControls, kSlotCount> slots_{};
+  SlotRows<HWND> slots_{};
   // The exact text last given to each slot's key name, keycode holder and
   // button number, which a save writes back: a control holds UTF-16, which
   // cannot keep bytes that are not UTF-8 (an ANSI file's "\xF6") nor give
@@ -193,32 +143,21 @@ class Win32LauncherWindow : public LauncherView {
     std::optional<std::string> button_number;
   };
   std::array<SlotTexts, kSlotCount> slot_texts_{};
-  std::vector<Placed> placed_;
+  // Made once the window is (none where the system made no window).
+  std::unique_ptr<PlacedControls> placed_;
   int dpi_ = 96;        // the layout's
   int frame_dpi_ = 96;  // the monitor's, at which the system draws the frame
   POINT first_place_{};
-  std::map<HWND, std::wstring> accessible_names_;
-  bool annotating_ = false;  // once the window has been painted
+  ScreenReaderNames names_;
   // By column, then slot: the other slots that hold the same binding.
   std::array<std::array<std::vector<int>, kSlotCount>, 2> shared_with_{};
-  std::wstring shown_hint_;  // the text of the hint the system shows now
-  std::wstring font_face_;
-  std::map<std::pair<int, bool>, HFONT> fonts_;  // by pixels and boldness
-  HDC measure_dc_ = nullptr;                     // for the texts' sizes
-  // The background as the embedded BMP holds it: its header and palette,
-  // copied to aligned memory, and its rows, where they lie.
-  std::vector<std::uint32_t> picture_info_;
-  const unsigned char* picture_rows_ = nullptr;
-  SIZE picture_source_size_{};
-  SIZE picture_size_{};        // at the window's DPI
-  HBITMAP picture_ = nullptr;  // scaled, at a DPI other than 96 only
+  SlotHints hints_;
+  BackgroundPicture picture_;
   bool hints_requested_ = false;
   HWND focus_ = nullptr;  // the control to give the focus back to
   bool shown_ = false;
-  int exit_status_ = 0;
-  // By column, then slot.
-  std::array<std::array<bool, kSlotCount>, 2> timers_armed_{};
-  std::bitset<256> keys_held_at_tick_;
+  CaptureTimers timers_;
+  MessageLoop loop_;
   LauncherServices services_;
   std::unique_ptr<Launcher> launcher_;
 };
