@@ -1,0 +1,59 @@
+#include "launcher/slot_row.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace qlm {
+namespace {
+
+// Each control of the layout's row reaches its own member, and the
+// members a front end names are the ones the layout means.
+TEST(SlotRowTest, IndexesEachMemberByItsSlotControl) {
+  SlotRow<std::string> row;
+  row.keyboard_button = "keyboard button";
+  row.key_name = "key name";
+  row.keycode = "keycode";
+  row.button_prefix = "button prefix";
+  row.button_number = "button number";
+  row.controller_button = "controller button";
+  const struct {
+    SlotControl control;
+    const char* member;
+  } cases[] = {
+      {SlotControl::kKeyboardButton, "keyboard button"},
+      {SlotControl::kKeyName, "key name"},
+      {SlotControl::kKeycode, "keycode"},
+      {SlotControl::kButtonPrefix, "button prefix"},
+      {SlotControl::kButtonNumber, "button number"},
+      {SlotControl::kControllerButton, "controller button"},
+  };
+  std::set<SlotControl> seen;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    EXPECT_EQ(row[c.control], c.member);
+    EXPECT_EQ(static_cast<const SlotRow<std::string>&>(row)[c.control],
+              c.member);
+    seen.insert(c.control);
+  }
+  // Every control of the layout's row is among the cases.
+  for (const SlotControlPlace& place : kSlotRowControls) {
+    EXPECT_TRUE(seen.contains(place.control));
+  }
+  row[SlotControl::kKeycode] = "written";
+  EXPECT_EQ(row.keycode, "written");
+}
+
+TEST(SlotRowTest, NamesEachColumnsCaptureButtonAndBindingLabel) {
+  SlotRows<int> rows{};
+  rows[3] = {1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(rows[3][CaptureButtonOf(BindingColumn::kKeyboard)], 1);
+  EXPECT_EQ(rows[3][BindingLabelOf(BindingColumn::kKeyboard)], 2);
+  EXPECT_EQ(rows[3][BindingLabelOf(BindingColumn::kController)], 5);
+  EXPECT_EQ(rows[3][CaptureButtonOf(BindingColumn::kController)], 6);
+  EXPECT_EQ(rows.size(), static_cast<std::size_t>(kSlotCount));
+}
+
+}  // namespace
+}  // namespace qlm
