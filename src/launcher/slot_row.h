@@ -5,6 +5,7 @@
 #define QLM_LAUNCHER_SLOT_ROW_H_
 
 #include <array>
+#include <concepts>
 
 #include "launcher/launcher_view.h"
 #include "launcher/window_layout.h"
@@ -26,17 +27,37 @@ constexpr SlotControl BindingLabelOf(BindingColumn column) {
                                             : SlotControl::kButtonNumber;
 }
 
-template <typename Handle>
+// The handles of one row. A toolkit whose buttons and labels are of
+// different types names both; where one handle type serves every control,
+// the row is also indexed by SlotControl.
+template <typename Button, typename Label = Button>
 struct SlotRow {
-  Handle keyboard_button{};
-  Handle key_name{};
-  Handle keycode{};  // hidden: the keycode a save writes
-  Handle button_prefix{};
-  Handle button_number{};
-  Handle controller_button{};
+  Button keyboard_button{};
+  Label key_name{};
+  Label keycode{};  // hidden: the keycode a save writes
+  Label button_prefix{};
+  Label button_number{};
+  Button controller_button{};
+
+  // The button that captures a binding of `column`.
+  constexpr Button& capture_button(BindingColumn column) {
+    return column == BindingColumn::kKeyboard ? keyboard_button
+                                              : controller_button;
+  }
+  constexpr const Button& capture_button(BindingColumn column) const {
+    return const_cast<SlotRow&>(*this).capture_button(column);
+  }
+  // The label that shows a binding of `column`.
+  constexpr Label& binding_label(BindingColumn column) {
+    return column == BindingColumn::kKeyboard ? key_name : button_number;
+  }
+  constexpr const Label& binding_label(BindingColumn column) const {
+    return const_cast<SlotRow&>(*this).binding_label(column);
+  }
 
   // The handle of `control` in this row.
-  constexpr Handle& operator[](SlotControl control) {
+  constexpr Button& operator[](
+      SlotControl control) requires std::same_as<Button, Label> {
     switch (control) {
       case SlotControl::kKeyboardButton:
         return keyboard_button;
@@ -53,14 +74,15 @@ struct SlotRow {
     }
     return controller_button;
   }
-  constexpr const Handle& operator[](SlotControl control) const {
+  constexpr const Button& operator[](
+      SlotControl control) const requires std::same_as<Button, Label> {
     return const_cast<SlotRow&>(*this)[control];
   }
 };
 
 // The rows of the window, by slot.
-template <typename Handle>
-using SlotRows = std::array<SlotRow<Handle>, kSlotCount>;
+template <typename Button, typename Label = Button>
+using SlotRows = std::array<SlotRow<Button, Label>, kSlotCount>;
 
 }  // namespace qlm
 

@@ -55,5 +55,19 @@ TEST(SlotRowTest, NamesEachColumnsCaptureButtonAndBindingLabel) {
   EXPECT_EQ(rows.size(), static_cast<std::size_t>(kSlotCount));
 }
 
+// A toolkit whose buttons and labels differ in type reaches them by column.
+TEST(SlotRowTest, GivesEachColumnsButtonAndLabelWhereTheirTypesDiffer) {
+  SlotRow<int, std::string> row{1, "key", "32", "Button", "7", 2};
+  EXPECT_EQ(row.capture_button(BindingColumn::kKeyboard), 1);
+  EXPECT_EQ(row.capture_button(BindingColumn::kController), 2);
+  EXPECT_EQ(row.binding_label(BindingColumn::kKeyboard), "key");
+  EXPECT_EQ(row.binding_label(BindingColumn::kController), "7");
+  row.binding_label(BindingColumn::kController) = "9";
+  EXPECT_EQ(row.button_number, "9");
+  const SlotRow<int, std::string>& same = row;
+  EXPECT_EQ(same.capture_button(BindingColumn::kController), 2);
+  EXPECT_EQ(same.binding_label(BindingColumn::kKeyboard), "key");
+}
+
 }  // namespace
 }  // namespace qlm
