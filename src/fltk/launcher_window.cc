@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "fltk/desktop_services.h"
 #include "fltk/drop_down_list.h"
 #include "fltk/main_window.h"
 #include "fltk/message_box.h"

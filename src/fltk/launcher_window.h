@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "fltk/desktop_services.h"
 #include "fltk/window_controls.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_view.h"
@@ -26,6 +25,7 @@ class Fl_Widget;
 
 namespace qlm {
 
+class DesktopServices;
 class DropDownList;
 class MainWindow;
 class WindowEventFilter;
@@ -116,7 +116,7 @@ class LauncherWindow : public LauncherView {
 
   MainWindow* window_ = nullptr;
   int dpi_ = 96;
-  SlotRows<Fl_Button*, Fl_Box*> slots_{};
+  std::array<SlotControls, kSlotCount> slots_{};
   std::array<Fl_Widget*, kWindowControls.size()> controls_{};  // by Control
   // By column, then slot.
   std::array<std::array<CaptureHandle, kSlotCount>, 2> capture_handles_;
