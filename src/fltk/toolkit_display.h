@@ -30,8 +30,10 @@ struct XKeyEventSeen {
 };
 
 // The X key event behind the toolkit event `event` being dispatched now
-// (FL_KEYDOWN or FL_KEYUP); none for any other event, or where the toolkit
-// made it up itself.
+// (FL_KEYDOWN or FL_KEYUP), told once; none for any other event, nor for a
+// key event that did not come from the X server (one a program dispatches
+// itself with Fl::handle). Follows the server's events from the first call
+// of this or ToolkitDisplay() on.
 std::optional<XKeyEventSeen> CurrentXKeyEvent(int event);
 
 }  // namespace qlm
