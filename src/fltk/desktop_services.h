@@ -1,82 +1,53 @@
-// The launcher's operating-system services on a Linux desktop: the keys held
-// on the X display, the first game controller through SDL2, the start-up
-// sound, and the desktop's file opener, whose answer comes back on the
-// toolkit's thread.
+// The launcher's operating-system services on a Linux desktop, built from
+// the platform's classes and hooked to the toolkit's loop: the keys on the
+// toolkit's X display (platform/x11/x11_key_capture.h, on a connection of its
+// own that the loop reads), the first game controller and the start-up sound
+// through SDL2, and the desktop's file opener, whose answer comes back on
+// the toolkit's thread.
 #ifndef QLM_FLTK_DESKTOP_SERVICES_H_
 #define QLM_FLTK_DESKTOP_SERVICES_H_
 
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "launcher/launcher_services.h"
+#include "platform/posix/desktop_file_opening.h"
+#include "platform/sdl/game_controller.h"
+#include "platform/sdl/sdl_startup_sound.h"
+#include "platform/x11/x11_key_capture.h"
 
 namespace qlm {
 
-class GameController;
+// Turns on the toolkit's thread support; call on the toolkit's thread, before
+// any other thread hands it work. Once is enough; more calls do nothing.
+void TurnOnToolkitThreads();
 
-class X11KeyCapture;
+// Has `work` run on the toolkit's thread, from its event loop; callable from
+// any thread once the toolkit's thread support is on.
+void RunOnToolkitThread(std::function<void()> work);
 
-// The keys that count for a capture on the toolkit's X display
-// (platform/x11_key_capture.h), on a connection of their own opened at the
-// first capture, whose events the toolkit's loop reads.
-class X11Keyboard : public KeyboardState {
+class DesktopServices {
  public:
-  X11Keyboard();
-  ~X11Keyboard() override;
-  void Arm(int slot) override;
-  HeldKeys Take(int slot) override;
-  void Disarm(int slot) override;
-  // A key event of the launcher's own window (`keycode` an X keycode),
-  // which counts where the display has no raw key events.
-  void KeyEvent(unsigned keycode, bool down);
+  // Opens the toolkit's display if it is not open yet, and turns on the
+  // toolkit's thread support. `opener` opens the settings file for "Open INI
+  // in notepad".
+  explicit DesktopServices(std::string opener = "xdg-open");
+  ~DesktopServices();
+  DesktopServices(const DesktopServices&) = delete;
+  DesktopServices& operator=(const DesktopServices&) = delete;
+
+  LauncherServices Services() {
+    return {keyboard_, controller_, sound_, opener_};
+  }
+  // The keyboard service, which also hears the window's own key events and
+  // tells the keys held now.
+  X11KeyCapture& keyboard() { return keyboard_; }
 
  private:
-  X11KeyCapture& Capture();
-  static void ReadEvents(int fd, void* data);
-
-  std::unique_ptr<X11KeyCapture> capture_;
-};
-
-// The first game controller, through SDL2, started at the first read.
-class SdlController : public ControllerState {
- public:
-  SdlController();
-  ~SdlController() override;
-  std::uint32_t HeldButtons() override;
-
- private:
-  std::unique_ptr<GameController> controller_;
-};
-
-// The embedded start-up sound, through SDL2's audio.
-class EmbeddedStartupSound : public StartupSoundPlayer {
- public:
-  void Play() override;
-};
-
-// Hands a file to `opener` (see FileOpener: xdg-open by default) and returns
-// at once. `done` is called on the toolkit's thread, from its event loop,
-// whenever the opener ends or could not start: true when it ended with
-// status 0.
-class DesktopFileOpening : public FileOpening {
- public:
-  explicit DesktopFileOpening(std::string opener = "xdg-open");
-  void Open(const std::string& path, Done done) override;
-
- private:
-  std::string opener_;
-};
-
-// The four services together, as a window of this desktop uses them.
-struct DesktopServices {
-  explicit DesktopServices(std::string opener = "xdg-open")
-      : opener(std::move(opener)) {}
-  LauncherServices Services() { return {keyboard, controller, sound, opener}; }
-
-  X11Keyboard keyboard;
-  SdlController controller;
-  EmbeddedStartupSound sound;
-  DesktopFileOpening opener;
+  X11KeyCapture keyboard_;
+  GameController controller_;
+  SdlStartupSound sound_;
+  DesktopFileOpening opener_;
 };
 
 }  // namespace qlm

@@ -1,6 +1,6 @@
-// The desktop's file opener as the window uses it, on an X server: whether
-// the file was opened comes back once, on the toolkit's thread, when the
-// opener ends.
+// The desktop's file opener as the desktop's services hook it to the
+// toolkit, on an X server: whether the file was opened comes back once, on
+// the toolkit's thread, when the opener ends.
 #include "fltk/desktop_services.h"
 
 // GoogleTest before the toolkit's and X11's headers, whose macros (None,
@@ -25,6 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using DesktopFileOpeningTest = LauncherFixture;
+
+// The file opening of the desktop's services, with `opener` as the opener.
+DesktopFileOpening Opening(const std::string& opener) {
+  TurnOnToolkitThreads();
+  return DesktopFileOpening(opener, RunOnToolkitThread);
+}
 
 // Long enough for any opener of these tests to end on a loaded machine; a
 // guard against hanging, not a measurement.
@@ -57,7 +63,7 @@ TEST_F(DesktopFileOpeningTest,
     bool opened = !c.opened;
     bool on_gui_thread = false;
     const std::thread::id gui_thread = std::this_thread::get_id();
-    DesktopFileOpening(c.opener).Open(path, [&](bool answer) {
+    Opening(c.opener).Open(path, [&](bool answer) {
       ++answers;
       opened = answer;
       on_gui_thread = std::this_thread::get_id() == gui_thread;
@@ -81,7 +87,7 @@ TEST_F(DesktopFileOpeningTest, AFailureIsToldWhenTheOpenerEndsNotBefore) {
   fs::permissions(opener, fs::perms::owner_all);
 
   std::optional<bool> opened;
-  DesktopFileOpening(opener.string()).Open("/x/QLM.ini", [&](bool answer) {
+  Opening(opener.string()).Open("/x/QLM.ini", [&](bool answer) {
     opened = answer;
   });
   // Events go on being processed while the opener waits at its gate.

@@ -130,63 +130,53 @@ TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
 
 // A key held from the click to well after the tick binds that key once and
 // does nothing else: no second capture, no focus moved, no control changed.
+// Which events are held back, for which keys, is decided by KeyHoldBack
+// (launcher/key_hold_back_test.cc); this is the window's whole path, from the
+// X server's key events to the controls, for Tab, whose repeats while it is
+// held past the tick would move the focus on.
 TEST_F(LauncherKeyboardTest, KeyHeldForACaptureDoesNothingElse) {
   WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n");
   StartLauncher(CaptureDelays{0.4, 0.4});
   keys_.FocusWindowOf(launcher_->window());
-  struct Case {
-    KeySym key;
-    const char* name;
-    const char* keycode;
-  };
-  const Case cases[] = {
-      {XK_space, "Space", "32"},
-      {XK_Return, "Enter", "13"},
-      {XK_Tab, "Tab", "9"},
-      {XK_Down, "Down", "1073741905"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const LauncherWindow::SlotControls& row = launcher_->slot(0);
-    std::vector<std::string> expected;
-    // The key must be down before the tick. On a loaded machine the tick
-    // may come first; the capture then binds nothing and is tried again.
-    bool held_before_tick = false;
-    for (int attempt = 0; attempt < 5 && !held_before_tick; ++attempt) {
-      keys_.ClickOn(row.keyboard_button);
-      const bool pending = PumpUntil(
-          [&] { return Text(row.keyboard_button) == "Press any button"; }, 2);
-      ASSERT_EQ(Fl::focus(), row.keyboard_button);
-      if (!pending) continue;
-      expected = Shown();
-      ASSERT_TRUE(keys_.Press(c.key));
-      // Timers run only while events are handled, so a caption still
-      // pending here means the key went down before the tick.
-      held_before_tick = Text(row.keyboard_button) == "Press any button";
-      if (!held_before_tick) {
-        keys_.ReleaseAll();
-        PumpFor(0.6);
-      }
+  const LauncherWindow::SlotControls& row = launcher_->slot(0);
+  std::vector<std::string> expected;
+  // The key must be down before the tick. On a loaded machine the tick may
+  // come first; the capture then binds nothing and is tried again.
+  bool held_before_tick = false;
+  for (int attempt = 0; attempt < 5 && !held_before_tick; ++attempt) {
+    keys_.ClickOn(row.keyboard_button);
+    const bool pending = PumpUntil(
+        [&] { return Text(row.keyboard_button) == "Press any button"; }, 2);
+    ASSERT_EQ(Fl::focus(), row.keyboard_button);
+    if (!pending) continue;
+    expected = Shown();
+    ASSERT_TRUE(keys_.Press(XK_Tab));
+    // Timers run only while events are handled, so a caption still pending
+    // here means the key went down before the tick.
+    held_before_tick = Text(row.keyboard_button) == "Press any button";
+    if (!held_before_tick) {
+      keys_.ReleaseAll();
+      PumpFor(0.6);
     }
-    ASSERT_TRUE(held_before_tick) << "every tick came before the key press";
-    PumpFor(1.5);  // past the tick, with the key still down
-    keys_.ReleaseAll();
-    PumpFor(0.6);  // long enough for a second capture to tick, were there one
-
-    EXPECT_EQ(Text(row.keyboard_button), "Left");
-    EXPECT_EQ(Text(row.key_name), c.name);
-    EXPECT_EQ(Text(row.keycode), c.keycode);
-    EXPECT_EQ(Fl::focus(), row.keyboard_button);
-    // Everything else shows what it showed before.
-    std::vector<std::string> shown = Shown();
-    expected[4] = shown[4] = "";  // slot 0's keyboard button caption
-    expected[5] = shown[5] = "";  // its key name
-    expected[6] = shown[6] = "";  // its keycode
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(Fl::first_window(), launcher_->window()) << "a box opened";
   }
+  ASSERT_TRUE(held_before_tick) << "every tick came before the key press";
+  PumpFor(1.5);  // past the tick, with the key still down
+  keys_.ReleaseAll();
+  PumpFor(0.6);  // long enough for a second capture to tick, were there one
 
-  // Once the keys are released, the keyboard works again.
+  EXPECT_EQ(Text(row.keyboard_button), "Left");
+  EXPECT_EQ(Text(row.key_name), "Tab");
+  EXPECT_EQ(Text(row.keycode), "9");
+  EXPECT_EQ(Fl::focus(), row.keyboard_button);
+  // Everything else shows what it showed before.
+  std::vector<std::string> shown = Shown();
+  expected[4] = shown[4] = "";  // slot 0's keyboard button caption
+  expected[5] = shown[5] = "";  // its key name
+  expected[6] = shown[6] = "";  // its keycode
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(Fl::first_window(), launcher_->window()) << "a box opened";
+
+  // Once the key is released, the keyboard works again.
   launcher_->reset_keyboard_button()->take_focus();
   ASSERT_TRUE(keys_.Tap(XK_Return));
   EXPECT_TRUE(

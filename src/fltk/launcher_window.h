@@ -1,5 +1,6 @@
-// The launcher's one window on the FLTK toolkit: it builds the controls,
-// which hold every value the settings file gets, draws them, and forwards
+// The launcher's one window on the FLTK toolkit: it builds the controls
+// from the layout (fltk/window_controls.h), which hold every value the
+// settings file gets, shows what the Launcher sets in them, and forwards
 // their events to the Launcher, which holds the behaviour.
 #ifndef QLM_FLTK_LAUNCHER_WINDOW_H_
 #define QLM_FLTK_LAUNCHER_WINDOW_H_
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "fltk/desktop_services.h"
+#include "fltk/window_controls.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_view.h"
 #include "launcher/window_layout.h"
@@ -21,27 +22,22 @@ class Fl_Button;
 class Fl_Check_Button;
 class Fl_Double_Window;
 class Fl_Widget;
-class Fl_Window;
 
 namespace qlm {
 
+class DesktopServices;
 class DropDownList;
+class MainWindow;
+class WindowEventFilter;
 
 class LauncherWindow : public LauncherView {
  public:
   // The controls of one binding slot's row.
-  struct SlotControls {
-    Fl_Button* keyboard_button = nullptr;
-    Fl_Box* key_name = nullptr;
-    Fl_Box* keycode = nullptr;  // hidden: the keycode a save writes
-    Fl_Button* controller_button = nullptr;
-    Fl_Box* button_prefix = nullptr;
-    Fl_Box* button_number = nullptr;
-  };
+  using SlotControls = qlm::SlotControls;
 
-  // `opener_program` opens the settings file for "Open INI in notepad".
-  explicit LauncherWindow(LauncherOptions options,
-                          std::string opener_program = "xdg-open");
+  // Builds the window, hidden, on the toolkit's display; `services` must
+  // outlive it.
+  LauncherWindow(DesktopServices& services, LauncherOptions options);
   ~LauncherWindow() override;
   LauncherWindow(const LauncherWindow&) = delete;
   LauncherWindow& operator=(const LauncherWindow&) = delete;
@@ -49,7 +45,7 @@ class LauncherWindow : public LauncherView {
   // Runs the launcher's start-up, which shows the window.
   void Start() { launcher_->Start(); }
 
-  Fl_Double_Window* window() const { return window_; }
+  Fl_Double_Window* window() const;
   // The DPI the layout is drawn at: the desktop's (GDK_SCALE,
   // QT_SCALE_FACTOR or Xft.dpi), or less where the window would not fit
   // the screen's work area at that.
@@ -108,12 +104,6 @@ class LauncherWindow : public LauncherView {
   };
 
   void BuildControls(const std::string& application_title);
-  Fl_Box* AddLabel(const Box& box, std::string_view text, bool heading);
-  // Adds a control of the layout; the slot controls are kept in slots_.
-  Fl_Widget* AddControl(const ControlPlace& place);
-  void AddSlotControl(SlotControl control, int slot);
-  Fl_Button* CaptureButton(CaptureSlot capture) const;
-  Fl_Box* BindingLabel(CaptureSlot binding) const;
   CaptureHandle* HandleOf(CaptureSlot capture) const;
   // The window-wide control `control`, which is a `Widget`.
   template <typename Widget>
@@ -124,23 +114,17 @@ class LauncherWindow : public LauncherView {
   static void ForwardCaptureClick(Fl_Widget*, void* data);
   static void ForwardCaptureTimer(void* data);
 
-  // Keyboard input is held back from every control while a keyboard
-  // capture is pending and, after its tick, until the keys held for it are
-  // released: a key held for a binding must do nothing else (Space would
-  // click the focused button again, Tab and arrows move the focus).
-  static int DispatchEvent(int event, Fl_Window* window);
-  bool HoldsBack(int event);
-
-  Fl_Double_Window* window_ = nullptr;
+  MainWindow* window_ = nullptr;
   int dpi_ = 96;
-  std::array<SlotControls, kSlotCount> slots_;
+  std::array<SlotControls, kSlotCount> slots_{};
   std::array<Fl_Widget*, kWindowControls.size()> controls_{};  // by Control
   // By column, then slot.
   std::array<std::array<CaptureHandle, kSlotCount>, 2> capture_handles_;
-  DesktopServices services_;
   std::unique_ptr<Launcher> launcher_;
-  std::array<char, 32> keys_held_at_tick_{};  // X key bits
-  bool held_since_tick_ = false;
+  // Keyboard input is held back from every control around a keyboard
+  // capture: a key held for a binding must do nothing else (Space would
+  // click the focused button again, Tab and arrows move the focus).
+  std::unique_ptr<WindowEventFilter> event_filter_;
 };
 
 }  // namespace qlm

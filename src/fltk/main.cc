@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "fltk/desktop_services.h"
 #include "fltk/launcher_window.h"
 #include "launcher/app_title.h"
 #include "launcher/command_line.h"
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
       qlm::ApplicationTitle(argc > 0 ? argv[0] : "quillmoor-launcher");
   options.settings_file = std::move(start.settings_file);
   options.command_line_help = true;
-  qlm::LauncherWindow launcher(std::move(options));
+  // The services outlive the window, which uses them.
+  qlm::DesktopServices services;
+  qlm::LauncherWindow launcher(services, std::move(options));
   launcher.Start();
   return Fl::run();
 }

@@ -105,6 +105,7 @@ void LauncherFixture::SetUp() {
 
 void LauncherFixture::TearDown() {
   launcher_.reset();
+  services_.reset();
   Fl::wait(0);
   fs::remove_all(root_);
 }
@@ -117,12 +118,18 @@ fs::path LauncherFixture::LocalFile() const {
   return local_app_data_ / "QLM" / "QLM.ini";
 }
 
+void LauncherFixture::MakeLauncher(LauncherOptions options,
+                                   std::string opener) {
+  launcher_.reset();
+  services_ = std::make_unique<DesktopServices>(std::move(opener));
+  launcher_ = std::make_unique<LauncherWindow>(*services_, std::move(options));
+}
+
 void LauncherFixture::StartLauncher(CaptureDelays delays, std::string opener) {
   LauncherOptions options;
   options.application_title = "quillmoor-launcher";
   options.capture_delays = delays;
-  launcher_ =
-      std::make_unique<LauncherWindow>(std::move(options), std::move(opener));
+  MakeLauncher(std::move(options), std::move(opener));
   launcher_->Start();
   ASSERT_TRUE(PumpUntil([&] { return launcher_->window()->visible(); }));
 }
@@ -130,7 +137,7 @@ void LauncherFixture::StartLauncher(CaptureDelays delays, std::string opener) {
 SeenBox LauncherFixture::StartLauncherWithoutFile() {
   LauncherOptions options;
   options.application_title = "quillmoor-launcher";
-  launcher_ = std::make_unique<LauncherWindow>(std::move(options));
+  MakeLauncher(std::move(options));
   BoxCloser closer(launcher_->window());
   launcher_->Start();
   EXPECT_TRUE(closer.seen().has_value());

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "fltk/desktop_services.h"
 #include "fltk/drop_down_list.h"
 #include "fltk/launcher_window.h"
 
@@ -77,7 +78,12 @@ class LauncherFixture : public ::testing::Test {
   // Clicks `button` and closes the message box it opens.
   SeenBox ClickAndCloseBox(Fl_Widget* button);
 
+  // Builds the desktop's services and the window on them, as the program
+  // does, in place of any launcher made before.
+  void MakeLauncher(LauncherOptions options, std::string opener = "xdg-open");
+
   std::filesystem::path root_, program_data_, local_app_data_;
+  std::unique_ptr<DesktopServices> services_;  // outlive the window
   std::unique_ptr<LauncherWindow> launcher_;
 };
 

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "launcher/launcher_services.h"
+
 namespace qlm {
 
-class GameController {
+class GameController : public ControllerState {
  public:
   GameController();
-  ~GameController();  // shuts down what the first read started
+  ~GameController() override;  // shuts down what the first read started
   GameController(const GameController&) = delete;
   GameController& operator=(const GameController&) = delete;
 
@@ -22,7 +24,7 @@ class GameController {
   // there is none. The first call starts SDL's controller support, and each
   // call looks again for devices plugged in since the last one. The device
   // is opened for the read only; nothing runs or polls between calls.
-  std::uint32_t HeldButtons();
+  std::uint32_t HeldButtons() override;
 
  private:
   bool started_ = false;  // SDL's controller support is running

@@ -47,6 +47,9 @@ class X11KeyCapture : public KeyboardState {
   // A key event of the front end's own window (X keycode), for a display
   // without raw key events; ignored when raw events are followed.
   void KeyEvent(unsigned keycode, bool down);
+  // The X keycodes of the keys down on the display now, asked of the server
+  // (a round trip); none without a connection.
+  KeySet HeldKeyCodes() const;
 
  private:
   // Asks the server for every event so far and takes them.

@@ -113,6 +113,25 @@ TEST_F(X11KeyCaptureTest, ReadsItsEventsAsTheyComeAndIgnoresTheWindowsOwn) {
   EXPECT_TRUE(capture_->Take(1).IsEmpty());
 }
 
+// The keys down now by X keycode, whether or not a capture is armed: what a
+// window holds back after a capture's tick.
+TEST_F(X11KeyCaptureTest, TellsTheKeycodesDownNow) {
+  const KeyCode a = XKeysymToKeycode(presser_, XK_a);
+  const KeyCode shift = XKeysymToKeycode(presser_, XK_Shift_L);
+  EXPECT_TRUE(capture_->HeldKeyCodes().none());
+  Send(XK_a, true);
+  Send(XK_Shift_L, true);
+  KeySet down;
+  down.set(a);
+  down.set(shift);
+  EXPECT_EQ(capture_->HeldKeyCodes(), down);
+  Send(XK_a, false);
+  down.reset(a);
+  EXPECT_EQ(capture_->HeldKeyCodes(), down);
+  Send(XK_Shift_L, false);
+  EXPECT_TRUE(capture_->HeldKeyCodes().none());
+}
+
 // Without raw key events, the presses the front end's window hands over
 // count, and so does a key held at the tick.
 TEST_F(X11KeyCaptureTest, WithoutRawEventsTheWindowsOwnEventsCount) {
