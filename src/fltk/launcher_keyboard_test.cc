@@ -27,9 +27,12 @@
 #include "fltk/fake_keyboard.h"
 #include "fltk/plain_label.h"
 #include "fltk/window_test_support.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm {
 namespace {
+
+using settings_test::WriteWholeFile;
 
 class LauncherKeyboardTest : public LauncherFixture {
  protected:
@@ -63,7 +66,8 @@ class LauncherKeyboardTest : public LauncherFixture {
 };
 
 TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n[Joystick]\r\nLeft=7\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft=97\r\n[Joystick]\r\nLeft=7\r\n");
   StartLauncher();
   keys_.FocusWindowOf(launcher_->window());
   struct Case {
@@ -131,7 +135,7 @@ TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
 // A key held from the click to well after the tick binds that key once and
 // does nothing else: no second capture, no focus moved, no control changed.
 TEST_F(LauncherKeyboardTest, KeyHeldForACaptureDoesNothingElse) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n");
+  WriteWholeFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n");
   StartLauncher(CaptureDelays{0.4, 0.4});
   keys_.FocusWindowOf(launcher_->window());
   struct Case {
@@ -241,9 +245,9 @@ class LauncherListTest : public LauncherKeyboardTest {
 };
 
 TEST_F(LauncherListTest, OpenListsStandUnderTheFieldOnScreenMarked) {
-  WriteFile(StorageFile(),
-            "[Video]\r\nWindowWidth=1280\r\nWindowHeight=720\r\n"
-            "[Language]\r\n6\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Video]\r\nWindowWidth=1280\r\nWindowHeight=720\r\n"
+                 "[Language]\r\n6\r\n");
   StartLauncher();
   keys_.FocusWindowOf(launcher_->window());
   int screen_x, screen_y, screen_w, screen_h;
@@ -274,7 +278,7 @@ TEST_F(LauncherListTest, OpenListsStandUnderTheFieldOnScreenMarked) {
 }
 
 TEST_F(LauncherListTest, KeysStepThroughAndOpenTheList) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   keys_.FocusWindowOf(launcher_->window());
   DropDownList* list = launcher_->video_mode_list();
@@ -339,9 +343,9 @@ bool DrawnUnderlined(Fl_Box* label) {
 // launcher_test.cc; here, that the window draws them so, and by a sign that
 // is no colour as well: a line under the text and a hint naming the others.
 TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColourUnderlined) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
-            "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
+                 "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
   StartLauncher();
   const Fl_Color lime = launcher_->slot(2).key_name->labelcolor();
   const auto colours = [&](bool keyboard) {

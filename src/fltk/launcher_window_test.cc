@@ -29,18 +29,22 @@
 #include "fltk/plain_label.h"
 #include "fltk/window_test_support.h"
 #include "platform/wine_prefixes/fake_home_test_support.h"
+#include "settings/portable_test_support.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_test_support.h"
 
 namespace qlm {
 namespace {
 
+using settings_test::ReadWholeFile;
+using settings_test::WriteWholeFile;
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using LauncherWindowTest = LauncherFixture;
 
 TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const LauncherWindow& w = *launcher_;
   EXPECT_STREQ(w.window()->label(), "Quillmoor launcher");
@@ -141,7 +145,7 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
 }
 
 TEST_F(LauncherWindowTest, OnlyTheEightActionButtonsWithAHintShowOne) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const char* hints[11] = {};
   hints[6] = "Menu - Skip character (battles)";
@@ -168,7 +172,7 @@ TEST_F(LauncherWindowTest, OnlyTheEightActionButtonsWithAHintShowOne) {
 
 TEST_F(LauncherWindowTest,
        FocusStartsOnSaveAndTabVisitsVisibleControlsInOrder) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const LauncherWindow& w = *launcher_;
   EXPECT_EQ(Fl::focus(), w.save_button());
@@ -198,7 +202,7 @@ TEST_F(LauncherWindowTest,
 }
 
 TEST_F(LauncherWindowTest, ListsOfferTheirEntriesAndTakeThemVerbatim) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   struct Case {
     Fl_Input_Choice* list;
@@ -241,12 +245,12 @@ TEST_F(LauncherWindowTest, WarningComesBeforeTheWindowAndSaveWritesTheFile) {
   EXPECT_EQ(box.caption, "quillmoor-launcher");
   EXPECT_EQ(box.text, "Save options successfully!");
   EXPECT_FALSE(box.error_icon);
-  EXPECT_EQ(ReadFile(LocalFile()), settings_test::kFirstSaveText);
+  EXPECT_EQ(ReadWholeFile(LocalFile()), settings_test::kFirstSaveText);
   EXPECT_EQ(launcher_->location().path, LocalFile().string());
 }
 
 TEST_F(LauncherWindowTest, EscapeKeepsTheWindowAndClosingItEndsEverything) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   // Escape, which players bind, pressed in the window.
   Fl::e_keysym = FL_Escape;
@@ -265,17 +269,17 @@ TEST_F(LauncherWindowTest, EscapeKeepsTheWindowAndClosingItEndsEverything) {
 }
 
 TEST_F(LauncherWindowTest, OpenHandsThePathToTheOpenerAsOneArgument) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   const fs::path log = root_ / "opened.log";
   const fs::path opener = root_ / "opener";
-  WriteFile(opener, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + log.string() +
-                        ".tmp'\nmv '" + log.string() + ".tmp' '" +
-                        log.string() + "'\n");
+  WriteWholeFile(opener, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" +
+                             log.string() + ".tmp'\nmv '" + log.string() +
+                             ".tmp' '" + log.string() + "'\n");
   fs::permissions(opener, fs::perms::owner_all);
   StartLauncher({0.3, 0.3}, opener.string());
   launcher_->open_button()->do_callback();
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(log); }));
-  EXPECT_EQ(ReadFile(log), "1|" + StorageFile().string() + "|");
+  EXPECT_EQ(ReadWholeFile(log), "1|" + StorageFile().string() + "|");
 }
 
 // Draws whatever is pending and waits for the X server to have done it, so
@@ -321,7 +325,7 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
       const size_t at = file.find(c.stored_line);
       ASSERT_NE(at, std::string::npos);
       file.replace(at, c.stored_line.size(), "Left = " + *value);
-      WriteFile(StorageFile(), file);
+      WriteWholeFile(StorageFile(), file);
       StartLauncher();
       DrawNow();
 
@@ -341,7 +345,7 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
 
       EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
                 "Save options successfully!");
-      EXPECT_TRUE(ReadFile(StorageFile()) == file)
+      EXPECT_TRUE(ReadWholeFile(StorageFile()) == file)
           << "the saved file differs from the one written";
     }
   }
@@ -365,7 +369,7 @@ TEST_F(LauncherWindowTest, StartFindsTheFileInAProtonPrefixAndSavesIntoIt) {
   launcher_->pause_box()->value(1);
   EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
             "Save options successfully!");
-  const std::string saved = ReadFile(file);
+  const std::string saved = ReadWholeFile(file);
   const StoredSettings stored = ParseSettings(saved);
   EXPECT_EQ(stored.fullscreen, true);
   EXPECT_EQ(stored.pause_in_bg, true);

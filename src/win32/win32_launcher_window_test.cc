@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,6 +30,8 @@
 namespace qlm {
 namespace {
 
+using settings_test::ReadWholeFile;
+using settings_test::WriteWholeFile;
 using window_test::BoxAnswerer;
 using window_test::Click;
 using window_test::ClickOk;
@@ -92,11 +92,6 @@ class NoOpener : public FileOpening {
  public:
   void Open(const std::string&, Done done) override { done(false); }
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(Widen(path).c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 void ProcessPendingMessages() {
   MSG message;
@@ -170,7 +165,7 @@ class WindowTest : public testing::Test {
     GetTempPathW(MAX_PATH, folder);
     path_ = Narrow(folder) + "qlm-window-test-" +
             std::to_string(GetCurrentProcessId()) + ".ini";
-    std::ofstream(Widen(path_).c_str(), std::ios::binary) << SettingsText();
+    WriteWholeFile(path_, SettingsText());
     window_ = MakeWindow({keys_, controller_, sound_, opener_}, path_);
     ASSERT_NE(window_->window(), nullptr);
     {
@@ -502,7 +497,7 @@ TEST_F(WindowTest, TabVisitsTheVisibleControlsInOrderFromSave) {
 
 TEST_F(WindowTest, SaveWritesTheLoadedFileBackAndSaysSo) {
   const std::vector<SeenBox> boxes = Save();
-  EXPECT_EQ(ReadFile(path_), kSettings);
+  EXPECT_EQ(ReadWholeFile(path_), kSettings);
   // Modal: the main window takes no click while it is open.
   EXPECT_EQ(boxes, (std::vector<SeenBox>{{kSystemBox, kTitle,
                                           "Save options successfully!",
@@ -520,7 +515,7 @@ TEST_F(WindowTest, SaveWritesWhatTheControlsWereChangedTo) {
   Save();
   std::string expected = WithValue(kSettings, "[Video]", "Fullscreen", "0");
   expected = WithValue(expected, "[Keyboard]", "Pause", "27");
-  EXPECT_EQ(ReadFile(path_), expected);
+  EXPECT_EQ(ReadWholeFile(path_), expected);
 }
 
 TEST_F(WindowTest, SavingOverAReadOnlyFileShowsTheErrorAndKeepsTheFile) {
@@ -533,7 +528,7 @@ TEST_F(WindowTest, SavingOverAReadOnlyFileShowsTheErrorAndKeepsTheFile) {
                                           /*error_icon=*/true,
                                           /*main_visible=*/true,
                                           /*main_enabled=*/false}}));
-  EXPECT_EQ(ReadFile(path_), kSettings);
+  EXPECT_EQ(ReadWholeFile(path_), kSettings);
   EXPECT_TRUE(IsWindowEnabled(main()));
 }
 
@@ -595,7 +590,7 @@ TEST_P(KeyCaptureTest, BindsTheKeyHeldAtTheTickAndNothingElse) {
   }
   EXPECT_EQ(TextOf(button), caption);
   Save();
-  EXPECT_EQ(ReadFile(path_),
+  EXPECT_EQ(ReadWholeFile(path_),
             WithValue(kSettings, "[Keyboard]",
                       kBindingSlots[c.slot].settings_key, c.keycode));
 }
@@ -656,7 +651,7 @@ TEST_F(WindowTest, KeyWithoutAKeycodeLeavesTheBindingAsItWas) {
   EXPECT_EQ(TextOf(window_->slot(8).key_name), "Z");
   EXPECT_EQ(TextOf(window_->slot(8).keycode), "122");
   Save();
-  EXPECT_EQ(ReadFile(path_), kSettings);
+  EXPECT_EQ(ReadWholeFile(path_), kSettings);
 }
 
 // Where raw input is refused, the key-state query's "pressed since the last
@@ -734,8 +729,8 @@ class ForeignBytesTest : public WindowTest,
 
 TEST_P(ForeignBytesTest, SaveKeepsUnchangedValuesByteForByte) {
   Save();
-  EXPECT_TRUE(ReadFile(path_) == GetParam().text)
-      << testing::PrintToString(ReadFile(path_));
+  EXPECT_TRUE(ReadWholeFile(path_) == GetParam().text)
+      << testing::PrintToString(ReadWholeFile(path_));
 }
 
 INSTANTIATE_TEST_SUITE_P(
