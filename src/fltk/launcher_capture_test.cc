@@ -27,6 +27,7 @@
 
 #include "fltk/fake_keyboard.h"
 #include "fltk/window_test_support.h"
+#include "launcher/player_texts_test_support.h"
 #include "platform/testing/private_x_server.h"
 #include "settings/binding_slots.h"
 #include "settings/portable_test_support.h"
@@ -105,7 +106,7 @@ class LauncherCaptureTest : public LauncherFixture {
     return PumpUntil(
         [&] {
           return Text(launcher_->slot(slot).keyboard_button) !=
-                 "Press any button";
+                 player_texts::kPressAnyButton;
         },
         seconds);
   }
@@ -113,7 +114,7 @@ class LauncherCaptureTest : public LauncherFixture {
     return PumpUntil(
         [&] {
           return Text(launcher_->slot(slot).controller_button) !=
-                 "Hold any button";
+                 player_texts::kHoldAnyButton;
         },
         seconds);
   }
@@ -289,7 +290,8 @@ class LauncherControllerTest : public LauncherCaptureTest {
   // Clicks the slot's controller button and waits for its tick.
   std::string Capture(int slot) {
     launcher_->slot(slot).controller_button->do_callback();
-    EXPECT_EQ(Text(launcher_->slot(slot).controller_button), "Hold any button");
+    EXPECT_EQ(Text(launcher_->slot(slot).controller_button),
+              player_texts::kHoldAnyButton);
     EXPECT_TRUE(WaitForControllerTick(slot));
     return Text(launcher_->slot(slot).button_number);
   }

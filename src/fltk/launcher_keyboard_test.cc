@@ -27,6 +27,7 @@
 #include "fltk/fake_keyboard.h"
 #include "fltk/plain_label.h"
 #include "fltk/window_test_support.h"
+#include "launcher/player_texts_test_support.h"
 #include "settings/portable_test_support.h"
 
 namespace qlm {
@@ -98,8 +99,8 @@ TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
     const char* text_start;
   };
   const BoxCase box_cases[] = {
-      {launcher_->about_button(), "QLVR launcher"},
-      {launcher_->save_button(), "Save options successfully!"},
+      {launcher_->about_button(), player_texts::kAbout},
+      {launcher_->save_button(), player_texts::kSaved},
   };
   for (const BoxCase& c : box_cases) {
     SCOPED_TRACE(c.text_start);
@@ -127,7 +128,7 @@ TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
     ASSERT_TRUE(keys_.Tap(XK_space));
     PumpUntil([&] { return closer.seen().has_value(); }, 3);
     ASSERT_TRUE(closer.seen().has_value());
-    EXPECT_TRUE(closer.seen()->text.starts_with("QLVR launcher"));
+    EXPECT_TRUE(closer.seen()->text.starts_with(player_texts::kAbout));
   }
   EXPECT_EQ(launcher_->fullscreen_box()->value(), 0);
 }
@@ -159,14 +160,18 @@ TEST_F(LauncherKeyboardTest, KeyHeldForACaptureDoesNothingElse) {
     for (int attempt = 0; attempt < 5 && !held_before_tick; ++attempt) {
       keys_.ClickOn(row.keyboard_button);
       const bool pending = PumpUntil(
-          [&] { return Text(row.keyboard_button) == "Press any button"; }, 2);
+          [&] {
+            return Text(row.keyboard_button) == player_texts::kPressAnyButton;
+          },
+          2);
       ASSERT_EQ(Fl::focus(), row.keyboard_button);
       if (!pending) continue;
       expected = Shown();
       ASSERT_TRUE(keys_.Press(c.key));
       // Timers run only while events are handled, so a caption still
       // pending here means the key went down before the tick.
-      held_before_tick = Text(row.keyboard_button) == "Press any button";
+      held_before_tick =
+          Text(row.keyboard_button) == player_texts::kPressAnyButton;
       if (!held_before_tick) {
         keys_.ReleaseAll();
         PumpFor(0.6);

@@ -28,6 +28,7 @@
 
 #include "fltk/plain_label.h"
 #include "fltk/window_test_support.h"
+#include "launcher/player_texts_test_support.h"
 #include "platform/wine_prefixes/fake_home_test_support.h"
 #include "settings/portable_test_support.h"
 #include "settings/settings_reader.h"
@@ -47,7 +48,7 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
   WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const LauncherWindow& w = *launcher_;
-  EXPECT_STREQ(w.window()->label(), "Quillmoor launcher");
+  EXPECT_STREQ(w.window()->label(), player_texts::kCaption);
   EXPECT_EQ(w.window()->w(), 768);
   EXPECT_EQ(w.window()->h(), 480);
 
@@ -237,13 +238,13 @@ TEST_F(LauncherWindowTest, ListsOfferTheirEntriesAndTakeThemVerbatim) {
 TEST_F(LauncherWindowTest, WarningComesBeforeTheWindowAndSaveWritesTheFile) {
   fs::create_directories(LocalFile().parent_path());
   const SeenBox warning = StartLauncherWithoutFile();
-  EXPECT_TRUE(warning.text.starts_with("Attention! File \"QLM.ini\""))
+  EXPECT_TRUE(warning.text.starts_with(player_texts::kMissingFileWarning))
       << warning.text;
   EXPECT_FALSE(warning.main_window_shown);
   EXPECT_TRUE(launcher_->window()->shown());
   const SeenBox box = ClickAndCloseBox(launcher_->save_button());
   EXPECT_EQ(box.caption, "quillmoor-launcher");
-  EXPECT_EQ(box.text, "Save options successfully!");
+  EXPECT_EQ(box.text, player_texts::kSaved);
   EXPECT_FALSE(box.error_icon);
   EXPECT_EQ(ReadWholeFile(LocalFile()), settings_test::kFirstSaveText);
   EXPECT_EQ(launcher_->location().path, LocalFile().string());
@@ -344,7 +345,7 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
       }
 
       EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
-                "Save options successfully!");
+                player_texts::kSaved);
       EXPECT_TRUE(ReadWholeFile(StorageFile()) == file)
           << "the saved file differs from the one written";
     }
@@ -368,7 +369,7 @@ TEST_F(LauncherWindowTest, StartFindsTheFileInAProtonPrefixAndSavesIntoIt) {
   EXPECT_TRUE(launcher_->fullscreen_box()->value());
   launcher_->pause_box()->value(1);
   EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
-            "Save options successfully!");
+            player_texts::kSaved);
   const std::string saved = ReadWholeFile(file);
   const StoredSettings stored = ParseSettings(saved);
   EXPECT_EQ(stored.fullscreen, true);

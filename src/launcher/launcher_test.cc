@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "launcher/fake_launcher_view.h"
+#include "launcher/player_texts_test_support.h"
 #ifndef _WIN32
 #include "platform/wine_prefixes/fake_home_test_support.h"
 #endif
@@ -52,10 +53,6 @@ constexpr CaptureSlot Controller(int slot) {
 }
 
 constexpr char kTitle[] = "quillmoor-launcher";
-
-constexpr std::string_view kMissingFileWarning =
-    "Attention! File \"QLM.ini\" not found!\n\n"
-    "Adjust the options and click \"Save options\".";
 
 // The captions of both capture buttons of each slot.
 constexpr const char* kCaptions[kSlotCount] = {
@@ -265,9 +262,10 @@ TEST_F(LauncherTest, StartWithoutAFileWarnsBeforeTheWindowThenPutsDefaults) {
   ASSERT_EQ(view().boxes().size(), 1u);
   const ShownBox& warning = view().boxes()[0];
   EXPECT_EQ(warning.kind, Kind::kUntilClosed);
-  EXPECT_EQ(warning.caption, "Quillmoor launcher");
+  EXPECT_EQ(warning.caption, player_texts::kCaption);
   EXPECT_THAT(warning.text,
-              StartsWith(std::string(kMissingFileWarning) + "\n\nLooked in "));
+              StartsWith(std::string(player_texts::kMissingFileWarning) +
+                         "\n\nLooked in "));
   EXPECT_EQ(warning.icon, MessageIcon::kNone);
   EXPECT_FALSE(warning.window_shown);
   EXPECT_EQ(view().beeps(), 1);
@@ -321,8 +319,9 @@ TEST_F(LauncherTest, FirstSaveGoesToTheGamesFolderOrSaysItMustRunFirst) {
                               " and " + Utf8(LocalFile().parent_path()) + ".";
     if (c.storage_folder || c.local_folder) {
       const fs::path created = c.storage_folder ? StorageFile() : LocalFile();
-      std::string expected = std::string(kMissingFileWarning) + "\n\n" + where +
-                             "\nThe first save creates " + Utf8(created) + ".";
+      std::string expected = std::string(player_texts::kMissingFileWarning) +
+                             "\n\n" + where + "\nThe first save creates " +
+                             Utf8(created) + ".";
       if (c.command_line_help) {
         expected +=
             "\nIf your QLM.ini is elsewhere: quillmoor-launcher "
@@ -330,7 +329,7 @@ TEST_F(LauncherTest, FirstSaveGoesToTheGamesFolderOrSaysItMustRunFirst) {
             "--settings-file FILE uses the file you name.";
       }
       EXPECT_EQ(Slashed(warning), Slashed(expected));
-      EXPECT_EQ(outcome.text, "Save options successfully!");
+      EXPECT_EQ(outcome.text, player_texts::kSaved);
       EXPECT_EQ(ReadWholeFile(created), settings_test::kFirstSaveText);
       EXPECT_EQ(LocationPath(), Slashed(created));
       continue;
@@ -351,7 +350,8 @@ TEST_F(LauncherTest, FirstSaveGoesToTheGamesFolderOrSaysItMustRunFirst) {
           ", or start the launcher with --settings-file FILE to name "
           "the file";
     }
-    EXPECT_EQ(warning, std::string(kMissingFileWarning) + "\n\n" + hint);
+    EXPECT_EQ(warning,
+              std::string(player_texts::kMissingFileWarning) + "\n\n" + hint);
     EXPECT_EQ(outcome,
               (ShownBox{Kind::kModal, kTitle, error + ".", MessageIcon::kError,
                         /*window_shown=*/true}));
@@ -371,7 +371,7 @@ TEST_F(LauncherTest, ANamedFileNotThereYetGetsThePlainWarning) {
   rig_ = std::make_unique<Rig>(std::move(options));
   launcher().Start();
   ASSERT_EQ(view().boxes().size(), 1u);
-  EXPECT_EQ(view().boxes()[0].text, kMissingFileWarning);
+  EXPECT_EQ(view().boxes()[0].text, player_texts::kMissingFileWarning);
   launcher().OnSave();
   EXPECT_EQ(ReadWholeFile(root_ / "mine.ini"), settings_test::kFirstSaveText);
 }
@@ -384,7 +384,7 @@ TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
   EXPECT_EQ(LocationPath(), Slashed(LocalFile()));
   EXPECT_TRUE(launcher().location().missing);  // set once, never cleared
   EXPECT_EQ(view().boxes().back(),
-            (ShownBox{Kind::kModal, kTitle, "Save options successfully!",
+            (ShownBox{Kind::kModal, kTitle, player_texts::kSaved,
                       MessageIcon::kNone, /*window_shown=*/true}));
   EXPECT_EQ(view().boxes().size(), 2u);  // the warning, then the success
   EXPECT_EQ(view().beeps(), 2);
@@ -412,14 +412,14 @@ TEST(DiscoveredLauncherTest, WarnsWithThePrefixesAndSavesWhereTheGameRan) {
   rig.launcher->OnSave();
   ASSERT_EQ(rig.view.boxes().size(), 2u);
   EXPECT_EQ(rig.view.boxes()[0].text,
-            std::string(kMissingFileWarning) +
+            std::string(player_texts::kMissingFileWarning) +
                 "\n\nLooked in 7 Wine prefixes: 3 of Steam, 3 of Lutris, "
                 "Heroic or Bottles and " +
                 home.Home(".wine") + ".\nThe first save creates " + created +
                 ".\nIf your QLM.ini is elsewhere: quillmoor-launcher "
                 "--list-settings-files shows every place looked in, and "
                 "--settings-file FILE uses the file you name.");
-  EXPECT_EQ(rig.view.boxes()[1].text, "Save options successfully!");
+  EXPECT_EQ(rig.view.boxes()[1].text, player_texts::kSaved);
   EXPECT_EQ(ReadWholeFile(created), settings_test::kFirstSaveText);
 }
 
@@ -607,22 +607,10 @@ TEST_F(LauncherTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
   WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start();
   launcher().OnAbout();
-  EXPECT_THAT(
-      view().boxes(),
-      ElementsAre(ShownBox{Kind::kModeless, "Quillmoor launcher",
-                           "QLVR launcher ver.1.0\n\n"
-                           "Hold down the \"Alt/Shirf/Ctrl\" key to\n"
-                           "select Left or Rigth keyboard button!\n"
-                           "If you have just installed two versions\n"
-                           "of the game, you need to remove one\n"
-                           "of them!\n\n"
-#ifdef _WIN32
-                           "Help: README.txt, in the launcher's folder\n"
-#else
-                           "Help: quillmoor-launcher --help\n"
-#endif
-                           "Copyright (C) 2026 The Quillmoor launcher authors",
-                           MessageIcon::kNone, /*window_shown=*/true}));
+  EXPECT_THAT(view().boxes(),
+              ElementsAre(ShownBox{Kind::kModeless, player_texts::kCaption,
+                                   player_texts::kAbout, MessageIcon::kNone,
+                                   /*window_shown=*/true}));
   EXPECT_EQ(view().beeps(), 0);
 }
 
@@ -647,7 +635,7 @@ TEST_F(LauncherTest, OpenHandsThePathToTheOpenerAndTellsOnlyAFailure) {
       EXPECT_TRUE(view().boxes().empty());
     } else {
       EXPECT_THAT(view().boxes(),
-                  ElementsAre(ShownBox{Kind::kModeless, "Quillmoor launcher",
+                  ElementsAre(ShownBox{Kind::kModeless, player_texts::kCaption,
                                        nothing_opened, MessageIcon::kNone,
                                        /*window_shown=*/true}));
     }
@@ -669,11 +657,9 @@ TEST_F(LauncherTest, OpenWithoutAFileSaysThereIsNoneYet) {
   EXPECT_TRUE(services().opener.paths.empty());
   ASSERT_EQ(view().boxes().size(), 2u);  // after the start-up warning
   EXPECT_EQ(view().boxes()[1],
-            (ShownBox{Kind::kModal, "Quillmoor launcher",
-                      "There is no settings file yet.\n\n"
-                      "Click \"Save options\" to create it, then open it "
-                      "here.",
-                      MessageIcon::kNone, /*window_shown=*/true}));
+            (ShownBox{Kind::kModal, player_texts::kCaption,
+                      player_texts::kNoSettingsFileYet, MessageIcon::kNone,
+                      /*window_shown=*/true}));
 }
 
 // HeldKeys for a test: virtual-key codes with the character each types.
@@ -715,7 +701,7 @@ TEST_F(LauncherTest, KeyHeldAtTheTickIsBoundInEverySlot) {
     SCOPED_TRACE(c.what);
     const std::string button = view().ButtonNumber(slot);
     launcher().OnCaptureClick(Keyboard(slot));
-    EXPECT_EQ(view().Caption(Keyboard(slot)), "Press any button");
+    EXPECT_EQ(view().Caption(Keyboard(slot)), player_texts::kPressAnyButton);
     EXPECT_EQ(view().ArmedSeconds(Keyboard(slot)), 2.0);
     EXPECT_FALSE(view().TimerArmed(Controller(slot)));
     // What is held at the click does not count, only what is held at the
@@ -843,7 +829,7 @@ TEST_F(LauncherTest, HighestHeldButtonUpToTwentyIsBoundInEverySlot) {
     SCOPED_TRACE(kCaptions[slot]);
     const std::string key_name = view().KeyName(slot);
     launcher().OnCaptureClick(Controller(slot));
-    EXPECT_EQ(view().Caption(Controller(slot)), "Hold any button");
+    EXPECT_EQ(view().Caption(Controller(slot)), player_texts::kHoldAnyButton);
     EXPECT_EQ(view().ArmedSeconds(Controller(slot)), 3.0);
     EXPECT_FALSE(launcher().KeyboardCapturePending());
     services().controller.buttons = c.buttons;
@@ -925,7 +911,7 @@ TEST_F(LauncherTest, SaveLeavesControllerSlotsShowingDotsAsTheFileHasThem) {
     services().controller.buttons = 1u << 4;
     Capture(Controller(1));
     launcher().OnSave();
-    ASSERT_EQ(view().boxes().back().text, "Save options successfully!");
+    ASSERT_EQ(view().boxes().back().text, player_texts::kSaved);
     const std::string saved = ReadWholeFile(StorageFile());
     const std::size_t joystick = saved.find("[Joystick]");
     ASSERT_NE(joystick, std::string::npos) << saved;
@@ -947,7 +933,7 @@ TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
   view().FireTimer(Keyboard(4));
   EXPECT_EQ(view().KeyName(4), "B");
   EXPECT_EQ(view().Caption(Keyboard(4)), "Select");
-  EXPECT_EQ(view().Caption(Controller(4)), "Hold any button");
+  EXPECT_EQ(view().Caption(Controller(4)), player_texts::kHoldAnyButton);
   EXPECT_EQ(view().ButtonNumber(4), "...");
   view().FireTimer(Controller(4));
   EXPECT_EQ(view().ButtonNumber(4), "4");
@@ -1001,8 +987,8 @@ TEST_F(LauncherTest, ResetWhileACaptureIsPendingDoesNotCancelIt) {
   launcher().OnResetController();
   EXPECT_EQ(view().KeyName(0), "Left");
   EXPECT_EQ(view().ButtonNumber(0), "13");
-  EXPECT_EQ(view().Caption(Keyboard(0)), "Press any button");
-  EXPECT_EQ(view().Caption(Controller(0)), "Hold any button");
+  EXPECT_EQ(view().Caption(Keyboard(0)), player_texts::kPressAnyButton);
+  EXPECT_EQ(view().Caption(Controller(0)), player_texts::kHoldAnyButton);
   services().keyboard.held = Holding({{66, U'b'}});
   services().controller.buttons = 1u << 8;
   view().FireTimer(Keyboard(0));
@@ -1097,7 +1083,7 @@ TEST_F(LauncherTest, SaveKeepsWhatTheGameChangedMeanwhileAndShowsIt) {
 
   launcher().OnSave();
 
-  ASSERT_EQ(view().boxes().back().text, "Save options successfully!");
+  ASSERT_EQ(view().boxes().back().text, player_texts::kSaved);
   const std::string saved = ReadWholeFile(StorageFile());
   const StoredSettings stored = ParseSettings(saved);
   EXPECT_EQ(stored.window_width, "1920");

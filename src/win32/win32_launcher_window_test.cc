@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "launcher/player_texts_test_support.h"
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
@@ -51,9 +53,6 @@ const testing::Environment* const kUnmanagedWindows =
 constexpr char kTitle[] = "Test";
 constexpr char kLaunchersBox[] = "QuillmoorMessageBox";
 constexpr char kSystemBox[] = "#32770";
-constexpr char kMissingFileWarning[] =
-    "Attention! File \"QLM.ini\" not found!\n\n"
-    "Adjust the options and click \"Save options\".";
 
 // A file in the normal form a save gives, so that saving it unchanged
 // writes it back byte for byte.
@@ -204,7 +203,7 @@ class WindowTest : public testing::Test {
 TEST_F(WindowTest, ShowsTheFileInItsControls) {
   EXPECT_TRUE(start_boxes_.empty());
   EXPECT_TRUE(IsWindowVisible(main()));
-  EXPECT_EQ(TextOf(main()), "Quillmoor launcher");
+  EXPECT_EQ(TextOf(main()), player_texts::kCaption);
   EXPECT_EQ(TextOf(control(Control::kVideoModeList)), "1280x720 @ 60Hz");
   EXPECT_EQ(TextOf(control(Control::kLanguageList)), "Deutsch");
   EXPECT_EQ(SendMessageW(control(Control::kFullscreenBox), BM_GETCHECK, 0, 0),
@@ -371,7 +370,8 @@ TEST_F(WindowTest, AboutBoxIsAnnouncedAsAnAlert) {
       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
   Click(control(Control::kAbout));
-  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(), L"Quillmoor launcher");
+  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(),
+                           Widen(player_texts::kCaption).c_str());
   ASSERT_NE(about, nullptr);
   RunUntil(
       *window_, [] { return !alerted.empty(); }, 2000);
@@ -499,11 +499,11 @@ TEST_F(WindowTest, SaveWritesTheLoadedFileBackAndSaysSo) {
   const std::vector<SeenBox> boxes = Save();
   EXPECT_EQ(ReadWholeFile(path_), kSettings);
   // Modal: the main window takes no click while it is open.
-  EXPECT_EQ(boxes, (std::vector<SeenBox>{{kSystemBox, kTitle,
-                                          "Save options successfully!",
-                                          /*error_icon=*/false,
-                                          /*main_visible=*/true,
-                                          /*main_enabled=*/false}}));
+  EXPECT_EQ(boxes,
+            (std::vector<SeenBox>{{kSystemBox, kTitle, player_texts::kSaved,
+                                   /*error_icon=*/false,
+                                   /*main_visible=*/true,
+                                   /*main_enabled=*/false}}));
   EXPECT_TRUE(OpenBoxes().empty());
   EXPECT_TRUE(IsWindowEnabled(main()));
 }
@@ -534,11 +534,12 @@ TEST_F(WindowTest, SavingOverAReadOnlyFileShowsTheErrorAndKeepsTheFile) {
 
 TEST_F(WindowTest, AboutLeavesTheWindowUsable) {
   Click(control(Control::kAbout));
-  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(), L"Quillmoor launcher");
+  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(),
+                           Widen(player_texts::kCaption).c_str());
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(IsWindowVisible(about));
   EXPECT_TRUE(window_test::Describe(about, main())
-                  .text.starts_with("QLVR launcher ver.1.0\n\n"));
+                  .text.starts_with(player_texts::kAbout));
   // While the box is open, the window still takes clicks.
   EXPECT_TRUE(IsWindowEnabled(main()));
   Click(control(Control::kResetKeyboard));
@@ -573,7 +574,7 @@ TEST_P(KeyCaptureTest, BindsTheKeyHeldAtTheTickAndNothingElse) {
   HWND button = window_->slot(c.slot).keyboard_button;
   const std::string caption(kBindingSlots[c.slot].caption);
   Click(button);
-  EXPECT_EQ(TextOf(button), "Press any button");
+  EXPECT_EQ(TextOf(button), player_texts::kPressAnyButton);
   {
     HeldKey key(c.key);
     ASSERT_TRUE(RunUntil(*window_, [&] { return TextOf(button) == caption; }));
@@ -807,9 +808,9 @@ TEST_F(FirstStartTest, WarnsBeforeShowingTheDesignValuesAndDefaults) {
   // goes.
   EXPECT_EQ(start_boxes_,
             (std::vector<SeenBox>{
-                {kLaunchersBox, "Quillmoor launcher",
-                 std::string(kMissingFileWarning) + "\n\nLooked in " +
-                     Folder1() + " and " + Folder2() +
+                {kLaunchersBox, player_texts::kCaption,
+                 std::string(player_texts::kMissingFileWarning) +
+                     "\n\nLooked in " + Folder1() + " and " + Folder2() +
                      ".\nThe first save creates " + File2() + ".",
                  /*error_icon=*/false,
                  /*main_visible=*/false,
@@ -826,12 +827,11 @@ TEST_F(FirstStartTest, FirstSaveCreatesTheFileInLocalAppData) {
   Click(window_->control(Control::kSave));
   EXPECT_EQ(settings_test::ReadWholeFile(File2()),
             settings_test::kFirstSaveText);
-  EXPECT_EQ(
-      answerer.answered(),
-      (std::vector<SeenBox>{{kSystemBox, kTitle, "Save options successfully!",
-                             /*error_icon=*/false,
-                             /*main_visible=*/true,
-                             /*main_enabled=*/false}}));
+  EXPECT_EQ(answerer.answered(),
+            (std::vector<SeenBox>{{kSystemBox, kTitle, player_texts::kSaved,
+                                   /*error_icon=*/false,
+                                   /*main_visible=*/true,
+                                   /*main_enabled=*/false}}));
 }
 
 // The game has made neither of its folders: the warning says it must run
@@ -864,8 +864,8 @@ class NeverRunStartTest : public settings_test::SettingsFolderTest {
 TEST_F(NeverRunStartTest, WarnsThatTheGameMustRunFirstAndSavesNothing) {
   EXPECT_EQ(start_boxes_,
             (std::vector<SeenBox>{
-                {kLaunchersBox, "Quillmoor launcher",
-                 std::string(kMissingFileWarning) +
+                {kLaunchersBox, player_texts::kCaption,
+                 std::string(player_texts::kMissingFileWarning) +
                      "\n\nQuillmoor has not made its settings folder yet, "
                      "so the launcher cannot tell which of its two folders "
                      "the game will read. Start Quillmoor once, close it, "
