@@ -451,11 +451,11 @@ TEST_F(LauncherTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
   Start();
   ASSERT_EQ(LocationPath(), Slashed(StorageFile()));
   launcher().OnSave();
-  EXPECT_THAT(view().boxes(),
-              ElementsAre(ShownBox{
-                  Kind::kModal, kTitle,
-                  "Unable to write to " + launcher().location().path + ".",
-                  MessageIcon::kError, /*window_shown=*/true}));
+  EXPECT_THAT(view().boxes(), ElementsAre(ShownBox{
+                                  Kind::kModal, kTitle,
+                                  settings_test::kUnableToWriteTo +
+                                      launcher().location().path + ".",
+                                  MessageIcon::kError, /*window_shown=*/true}));
   EXPECT_EQ(view().beeps(), 0);
   EXPECT_EQ(ReadWholeFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
   // Windows removes no read-only file, the folder's teardown included.
@@ -541,13 +541,14 @@ TEST_F(LauncherTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
     }
 
     EXPECT_TRUE(shown);
-    EXPECT_THAT(boxes, ElementsAre(ShownBox{Kind::kModal, kTitle,
-                                            "Cannot open file " + path + ".",
-                                            MessageIcon::kError,
-                                            /*window_shown=*/false},
-                                   ShownBox{Kind::kModal, kTitle, refusal,
-                                            MessageIcon::kError,
-                                            /*window_shown=*/true}));
+    EXPECT_THAT(
+        boxes,
+        ElementsAre(ShownBox{Kind::kModal, kTitle,
+                             settings_test::kCannotOpenFile + path + ".",
+                             MessageIcon::kError,
+                             /*window_shown=*/false},
+                    ShownBox{Kind::kModal, kTitle, refusal, MessageIcon::kError,
+                             /*window_shown=*/true}));
     struct stat after;
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);

@@ -53,6 +53,12 @@ inline constexpr std::string_view kFirstSaveText =
     "[Language]\r\n"
     "0\r\n";
 
+// How the file errors a player reads begin, each followed by the path,
+// spelled out once for the tests that check them.
+inline constexpr char kCannotOpenFile[] = "Cannot open file ";
+inline constexpr char kUnableToWriteTo[] = "Unable to write to ";
+inline constexpr char kCannotCreateFile[] = "Cannot create file ";
+
 // The values of the window after a start without a settings file. Inline,
 // so that the tests that touch no file need none of the helpers below.
 inline SettingsValues StartUpValues() {

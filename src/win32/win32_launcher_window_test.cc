@@ -523,11 +523,13 @@ TEST_F(WindowTest, SavingOverAReadOnlyFileShowsTheErrorAndKeepsTheFile) {
       SetFileAttributesW(Widen(path_).c_str(), FILE_ATTRIBUTE_READONLY));
   Click(control(Control::kFullscreenBox));
   const std::vector<SeenBox> boxes = Save();
-  EXPECT_EQ(boxes, (std::vector<SeenBox>{{kSystemBox, kTitle,
-                                          "Unable to write to " + path_ + ".",
-                                          /*error_icon=*/true,
-                                          /*main_visible=*/true,
-                                          /*main_enabled=*/false}}));
+  EXPECT_EQ(
+      boxes,
+      (std::vector<SeenBox>{{kSystemBox, kTitle,
+                             settings_test::kUnableToWriteTo + path_ + ".",
+                             /*error_icon=*/true,
+                             /*main_visible=*/true,
+                             /*main_enabled=*/false}}));
   EXPECT_EQ(ReadWholeFile(path_), kSettings);
   EXPECT_TRUE(IsWindowEnabled(main()));
 }
