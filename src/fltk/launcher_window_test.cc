@@ -59,16 +59,19 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
     const char* text;
   };
   const Expected fixed[] = {
-      {"save", w.save_button(), 296, 440, 177, 25, "Save options"},
+      {"save", w.save_button(), 296, 440, 177, 25, player_texts::kSaveOptions},
       {"reset keyboard", w.reset_keyboard_button(), 8, 440, 137, 25,
-       "Reset keyboard to default"},
-      {"open", w.open_button(), 152, 440, 137, 25, "Open INI in notepad"},
-      {"about", w.about_button(), 480, 440, 137, 25, "Help / About"},
+       player_texts::kResetKeyboard},
+      {"open", w.open_button(), 152, 440, 137, 25,
+       player_texts::kOpenInNotepad},
+      {"about", w.about_button(), 480, 440, 137, 25, player_texts::kHelpAbout},
       {"reset controller", w.reset_controller_button(), 624, 440, 137, 25,
-       "Reset controller to default"},
+       player_texts::kResetController},
       {"video list", w.video_mode_list(), 8, 32, 185, 21, nullptr},
-      {"fullscreen", w.fullscreen_box(), 208, 32, 169, 21, "Fullscreen"},
-      {"pause", w.pause_box(), 392, 32, 169, 21, "Pause game in background"},
+      {"fullscreen", w.fullscreen_box(), 208, 32, 169, 21,
+       player_texts::kFullscreen},
+      {"pause", w.pause_box(), 392, 32, 169, 21,
+       player_texts::kPauseInBackground},
       {"language list", w.language_list(), 576, 32, 185, 21, nullptr},
   };
   for (const Expected& e : fixed) {

@@ -44,6 +44,24 @@ inline constexpr char kAbout[] =
 #endif
     "Copyright (C) 2026 The Quillmoor launcher authors";
 
+// The captions of the window's buttons and check boxes, which screen
+// readers read as their names too.
+inline constexpr char kSaveOptions[] = "Save options";
+inline constexpr char kResetKeyboard[] = "Reset keyboard to default";
+inline constexpr char kResetController[] = "Reset controller to default";
+inline constexpr char kOpenInNotepad[] = "Open INI in notepad";
+inline constexpr char kHelpAbout[] = "Help / About";
+inline constexpr char kFullscreen[] = "Fullscreen";
+inline constexpr char kPauseInBackground[] = "Pause game in background";
+
+// What screen readers read for the two lists, and for the headings, whose
+// captions draw rules around these words.
+inline constexpr char kVideoModeName[] = "Video mode";
+inline constexpr char kLanguageName[] = "Language";
+inline constexpr char kVideoName[] = "Video";
+inline constexpr char kKeyboardName[] = "Keyboard";
+inline constexpr char kControllerName[] = "Controller";
+
 // A binding's button while its capture waits: in the keyboard column, in
 // the controller column.
 inline constexpr char kPressAnyButton[] = "Press any button";

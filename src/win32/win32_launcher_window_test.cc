@@ -275,10 +275,12 @@ TEST_F(WindowTest, NamesItsControlsForScreenReadersAndKeepsThemCurrent) {
   const auto& left = window_->slot(0);
   const auto& select = window_->slot(4);
   const auto& pause = window_->slot(10);
-  EXPECT_EQ(name(control(Control::kVideoModeList)), "Video mode");
-  EXPECT_EQ(name(control(Control::kLanguageList)), "Language");
-  EXPECT_EQ(name(control(Control::kVideoHeading)), "Video");
-  EXPECT_EQ(name(control(Control::kControllerHeading)), "Controller");
+  EXPECT_EQ(name(control(Control::kVideoModeList)),
+            player_texts::kVideoModeName);
+  EXPECT_EQ(name(control(Control::kLanguageList)), player_texts::kLanguageName);
+  EXPECT_EQ(name(control(Control::kVideoHeading)), player_texts::kVideoName);
+  EXPECT_EQ(name(control(Control::kControllerHeading)),
+            player_texts::kControllerName);
   // As loaded: Select and Pause share Enter.
   EXPECT_EQ(name(left.keyboard_button), "Keyboard, Left: Left");
   EXPECT_EQ(name(left.controller_button), "Controller, Left: button 13");
