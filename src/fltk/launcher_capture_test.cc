@@ -27,11 +27,16 @@
 
 #include "fltk/fake_keyboard.h"
 #include "fltk/window_test_support.h"
+#include "launcher/player_texts_test_support.h"
 #include "platform/testing/private_x_server.h"
 #include "settings/binding_slots.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm {
 namespace {
+
+using settings_test::ReadWholeFile;
+using settings_test::WriteWholeFile;
 
 // The server the tests run on while they run.
 PrivateXServer* private_server = nullptr;
@@ -101,7 +106,7 @@ class LauncherCaptureTest : public LauncherFixture {
     return PumpUntil(
         [&] {
           return Text(launcher_->slot(slot).keyboard_button) !=
-                 "Press any button";
+                 player_texts::kPressAnyButton;
         },
         seconds);
   }
@@ -109,7 +114,7 @@ class LauncherCaptureTest : public LauncherFixture {
     return PumpUntil(
         [&] {
           return Text(launcher_->slot(slot).controller_button) !=
-                 "Hold any button";
+                 player_texts::kHoldAnyButton;
         },
         seconds);
   }
@@ -119,7 +124,7 @@ class LauncherCaptureTest : public LauncherFixture {
 };
 
 TEST_F(LauncherCaptureTest, KeyIsCapturedWhileAnotherProgramHasTheFocus) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   launcher_->slot(9).keyboard_button->do_callback();
   FocusAnotherWindow();
@@ -134,7 +139,7 @@ TEST_F(LauncherCaptureTest, KeyIsCapturedWhileAnotherProgramHasTheFocus) {
 // held since before the click does not, and a held left Shift still wins
 // over a tapped letter.
 TEST_F(LauncherCaptureTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
+  WriteWholeFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
   StartLauncher(CaptureDelays{1.5, 0.3});
   FocusAnotherWindow();
   const auto& row = launcher_->slot(0);
@@ -169,7 +174,7 @@ TEST_F(LauncherCaptureTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
 // The Windows key, which the layout names "Left Windows", binds the game's
 // keycode under the key name table's name, so that it survives a restart.
 TEST_F(LauncherCaptureTest, WindowsKeyBindsItsKeycode) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   FocusAnotherWindow();
   launcher_->slot(3).keyboard_button->do_callback();
@@ -201,7 +206,7 @@ class LauncherLayoutTest : public LauncherCaptureTest {
 // Each slot captures a key held on a layout of its own (click, hold, wait),
 // and the save writes the keycodes the game receives from those keys.
 TEST_F(LauncherLayoutTest, KeysBindWhatTheGameReceivesOnEachLayout) {
-  WriteFile(StorageFile(), "[Keyboard]\r\n");
+  WriteWholeFile(StorageFile(), "[Keyboard]\r\n");
   StartLauncher();
   FocusAnotherWindow();
   struct Case {
@@ -239,7 +244,7 @@ TEST_F(LauncherLayoutTest, KeysBindWhatTheGameReceivesOnEachLayout) {
     EXPECT_EQ(Text(row.keycode), c.keycode);
   }
   ClickAndCloseBox(launcher_->save_button());
-  const std::string saved = ReadFile(StorageFile());
+  const std::string saved = ReadWholeFile(StorageFile());
   for (int slot = 0; slot < kSlotCount; ++slot) {
     EXPECT_THAT(saved,
                 ::testing::HasSubstr(
@@ -285,7 +290,8 @@ class LauncherControllerTest : public LauncherCaptureTest {
   // Clicks the slot's controller button and waits for its tick.
   std::string Capture(int slot) {
     launcher_->slot(slot).controller_button->do_callback();
-    EXPECT_EQ(Text(launcher_->slot(slot).controller_button), "Hold any button");
+    EXPECT_EQ(Text(launcher_->slot(slot).controller_button),
+              player_texts::kHoldAnyButton);
     EXPECT_TRUE(WaitForControllerTick(slot));
     return Text(launcher_->slot(slot).button_number);
   }
@@ -294,7 +300,7 @@ class LauncherControllerTest : public LauncherCaptureTest {
 };
 
 TEST_F(LauncherControllerTest, HighestHeldButtonIsBound) {
-  WriteFile(StorageFile(), "[Joystick]\r\nLeft=13\r\n");
+  WriteWholeFile(StorageFile(), "[Joystick]\r\nLeft=13\r\n");
   StartLauncher();
   EXPECT_EQ(Capture(0), "13");           // no controller yet: left as it was
   Attach(/*game_controller=*/true, 15);  // plugged in after start-up

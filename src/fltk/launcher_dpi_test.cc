@@ -27,9 +27,12 @@
 #include "fltk/window_test_support.h"
 #include "launcher/window_layout.h"
 #include "platform/testing/private_x_server.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm {
 namespace {
+
+using settings_test::WriteWholeFile;
 
 // The screen: large enough for the window at 192 DPI, not at 288.
 constexpr int kScreenWidth = 1920;
@@ -79,8 +82,8 @@ class LauncherDpiTest : public LauncherFixture,
 };
 
 TEST_P(LauncherDpiTest, ScalesTheWholeWindowToFitTheScreen) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\r\nLeft = 97\r\nSelect = 97\r\n[Joystick]\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft = 97\r\nSelect = 97\r\n[Joystick]\r\n");
   SetResources(GetParam().resources);
   StartLauncher();
   const LauncherWindow& w = *launcher_;
@@ -139,7 +142,7 @@ TEST_P(LauncherDpiTest, ScalesTheWholeWindowToFitTheScreen) {
 }
 
 TEST_P(LauncherDpiTest, BoxesTakeTheWindowsScale) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   SetResources(GetParam().resources);
   StartLauncher();
   const int dpi = GetParam().layout_dpi;

@@ -27,9 +27,13 @@
 #include "fltk/fake_keyboard.h"
 #include "fltk/plain_label.h"
 #include "fltk/window_test_support.h"
+#include "launcher/player_texts_test_support.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm {
 namespace {
+
+using settings_test::WriteWholeFile;
 
 class LauncherKeyboardTest : public LauncherFixture {
  protected:
@@ -63,7 +67,8 @@ class LauncherKeyboardTest : public LauncherFixture {
 };
 
 TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n[Joystick]\r\nLeft=7\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft=97\r\n[Joystick]\r\nLeft=7\r\n");
   StartLauncher();
   keys_.FocusWindowOf(launcher_->window());
   struct Case {
@@ -94,8 +99,8 @@ TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
     const char* text_start;
   };
   const BoxCase box_cases[] = {
-      {launcher_->about_button(), "QLVR launcher"},
-      {launcher_->save_button(), "Save options successfully!"},
+      {launcher_->about_button(), player_texts::kAbout},
+      {launcher_->save_button(), player_texts::kSaved},
   };
   for (const BoxCase& c : box_cases) {
     SCOPED_TRACE(c.text_start);
@@ -123,7 +128,7 @@ TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
     ASSERT_TRUE(keys_.Tap(XK_space));
     PumpUntil([&] { return closer.seen().has_value(); }, 3);
     ASSERT_TRUE(closer.seen().has_value());
-    EXPECT_TRUE(closer.seen()->text.starts_with("QLVR launcher"));
+    EXPECT_TRUE(closer.seen()->text.starts_with(player_texts::kAbout));
   }
   EXPECT_EQ(launcher_->fullscreen_box()->value(), 0);
 }
@@ -135,7 +140,7 @@ TEST_F(LauncherKeyboardTest, EnterPressesTheFocusedPushButton) {
 // X server's key events to the controls, for Tab, whose repeats while it is
 // held past the tick would move the focus on.
 TEST_F(LauncherKeyboardTest, KeyHeldForACaptureDoesNothingElse) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n");
+  WriteWholeFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n");
   StartLauncher(CaptureDelays{0.4, 0.4});
   keys_.FocusWindowOf(launcher_->window());
   const LauncherWindow::SlotControls& row = launcher_->slot(0);
@@ -146,14 +151,18 @@ TEST_F(LauncherKeyboardTest, KeyHeldForACaptureDoesNothingElse) {
   for (int attempt = 0; attempt < 5 && !held_before_tick; ++attempt) {
     keys_.ClickOn(row.keyboard_button);
     const bool pending = PumpUntil(
-        [&] { return Text(row.keyboard_button) == "Press any button"; }, 2);
+        [&] {
+          return Text(row.keyboard_button) == player_texts::kPressAnyButton;
+        },
+        2);
     ASSERT_EQ(Fl::focus(), row.keyboard_button);
     if (!pending) continue;
     expected = Shown();
     ASSERT_TRUE(keys_.Press(XK_Tab));
     // Timers run only while events are handled, so a caption still pending
     // here means the key went down before the tick.
-    held_before_tick = Text(row.keyboard_button) == "Press any button";
+    held_before_tick =
+        Text(row.keyboard_button) == player_texts::kPressAnyButton;
     if (!held_before_tick) {
       keys_.ReleaseAll();
       PumpFor(0.6);
@@ -231,9 +240,9 @@ class LauncherListTest : public LauncherKeyboardTest {
 };
 
 TEST_F(LauncherListTest, OpenListsStandUnderTheFieldOnScreenMarked) {
-  WriteFile(StorageFile(),
-            "[Video]\r\nWindowWidth=1280\r\nWindowHeight=720\r\n"
-            "[Language]\r\n6\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Video]\r\nWindowWidth=1280\r\nWindowHeight=720\r\n"
+                 "[Language]\r\n6\r\n");
   StartLauncher();
   keys_.FocusWindowOf(launcher_->window());
   int screen_x, screen_y, screen_w, screen_h;
@@ -264,7 +273,7 @@ TEST_F(LauncherListTest, OpenListsStandUnderTheFieldOnScreenMarked) {
 }
 
 TEST_F(LauncherListTest, KeysStepThroughAndOpenTheList) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   keys_.FocusWindowOf(launcher_->window());
   DropDownList* list = launcher_->video_mode_list();
@@ -329,9 +338,9 @@ bool DrawnUnderlined(Fl_Box* label) {
 // launcher_test.cc; here, that the window draws them so, and by a sign that
 // is no colour as well: a line under the text and a hint naming the others.
 TEST_F(LauncherKeyboardTest, SharedBindingsAreDrawnInAWarningColourUnderlined) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
-            "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
+                 "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
   StartLauncher();
   const Fl_Color lime = launcher_->slot(2).key_name->labelcolor();
   const auto colours = [&](bool keyboard) {

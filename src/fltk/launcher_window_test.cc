@@ -28,22 +28,27 @@
 
 #include "fltk/plain_label.h"
 #include "fltk/window_test_support.h"
+#include "launcher/player_texts_test_support.h"
 #include "platform/wine_prefixes/fake_home_test_support.h"
+#include "settings/portable_test_support.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_test_support.h"
 
 namespace qlm {
 namespace {
 
+using settings_test::ReadWholeFile;
+using settings_test::WriteWholeFile;
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using LauncherWindowTest = LauncherFixture;
 
 TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const LauncherWindow& w = *launcher_;
-  EXPECT_STREQ(w.window()->label(), "Quillmoor launcher");
+  EXPECT_STREQ(w.window()->label(), player_texts::kCaption);
   EXPECT_EQ(w.window()->w(), 768);
   EXPECT_EQ(w.window()->h(), 480);
 
@@ -54,16 +59,19 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
     const char* text;
   };
   const Expected fixed[] = {
-      {"save", w.save_button(), 296, 440, 177, 25, "Save options"},
+      {"save", w.save_button(), 296, 440, 177, 25, player_texts::kSaveOptions},
       {"reset keyboard", w.reset_keyboard_button(), 8, 440, 137, 25,
-       "Reset keyboard to default"},
-      {"open", w.open_button(), 152, 440, 137, 25, "Open INI in notepad"},
-      {"about", w.about_button(), 480, 440, 137, 25, "Help / About"},
+       player_texts::kResetKeyboard},
+      {"open", w.open_button(), 152, 440, 137, 25,
+       player_texts::kOpenInNotepad},
+      {"about", w.about_button(), 480, 440, 137, 25, player_texts::kHelpAbout},
       {"reset controller", w.reset_controller_button(), 624, 440, 137, 25,
-       "Reset controller to default"},
+       player_texts::kResetController},
       {"video list", w.video_mode_list(), 8, 32, 185, 21, nullptr},
-      {"fullscreen", w.fullscreen_box(), 208, 32, 169, 21, "Fullscreen"},
-      {"pause", w.pause_box(), 392, 32, 169, 21, "Pause game in background"},
+      {"fullscreen", w.fullscreen_box(), 208, 32, 169, 21,
+       player_texts::kFullscreen},
+      {"pause", w.pause_box(), 392, 32, 169, 21,
+       player_texts::kPauseInBackground},
       {"language list", w.language_list(), 576, 32, 185, 21, nullptr},
   };
   for (const Expected& e : fixed) {
@@ -141,7 +149,7 @@ TEST_F(LauncherWindowTest, ControlsStandWhereTheyBelongWithTheirTexts) {
 }
 
 TEST_F(LauncherWindowTest, OnlyTheEightActionButtonsWithAHintShowOne) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const char* hints[11] = {};
   hints[6] = "Menu - Skip character (battles)";
@@ -168,7 +176,7 @@ TEST_F(LauncherWindowTest, OnlyTheEightActionButtonsWithAHintShowOne) {
 
 TEST_F(LauncherWindowTest,
        FocusStartsOnSaveAndTabVisitsVisibleControlsInOrder) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   const LauncherWindow& w = *launcher_;
   EXPECT_EQ(Fl::focus(), w.save_button());
@@ -198,7 +206,7 @@ TEST_F(LauncherWindowTest,
 }
 
 TEST_F(LauncherWindowTest, ListsOfferTheirEntriesAndTakeThemVerbatim) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   struct Case {
     Fl_Input_Choice* list;
@@ -233,20 +241,20 @@ TEST_F(LauncherWindowTest, ListsOfferTheirEntriesAndTakeThemVerbatim) {
 TEST_F(LauncherWindowTest, WarningComesBeforeTheWindowAndSaveWritesTheFile) {
   fs::create_directories(LocalFile().parent_path());
   const SeenBox warning = StartLauncherWithoutFile();
-  EXPECT_TRUE(warning.text.starts_with("Attention! File \"QLM.ini\""))
+  EXPECT_TRUE(warning.text.starts_with(player_texts::kMissingFileWarning))
       << warning.text;
   EXPECT_FALSE(warning.main_window_shown);
   EXPECT_TRUE(launcher_->window()->shown());
   const SeenBox box = ClickAndCloseBox(launcher_->save_button());
   EXPECT_EQ(box.caption, "quillmoor-launcher");
-  EXPECT_EQ(box.text, "Save options successfully!");
+  EXPECT_EQ(box.text, player_texts::kSaved);
   EXPECT_FALSE(box.error_icon);
-  EXPECT_EQ(ReadFile(LocalFile()), settings_test::kFirstSaveText);
+  EXPECT_EQ(ReadWholeFile(LocalFile()), settings_test::kFirstSaveText);
   EXPECT_EQ(launcher_->location().path, LocalFile().string());
 }
 
 TEST_F(LauncherWindowTest, EscapeKeepsTheWindowAndClosingItEndsEverything) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   StartLauncher();
   // Escape, which players bind, pressed in the window.
   Fl::e_keysym = FL_Escape;
@@ -265,17 +273,17 @@ TEST_F(LauncherWindowTest, EscapeKeepsTheWindowAndClosingItEndsEverything) {
 }
 
 TEST_F(LauncherWindowTest, OpenHandsThePathToTheOpenerAsOneArgument) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   const fs::path log = root_ / "opened.log";
   const fs::path opener = root_ / "opener";
-  WriteFile(opener, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + log.string() +
-                        ".tmp'\nmv '" + log.string() + ".tmp' '" +
-                        log.string() + "'\n");
+  WriteWholeFile(opener, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" +
+                             log.string() + ".tmp'\nmv '" + log.string() +
+                             ".tmp' '" + log.string() + "'\n");
   fs::permissions(opener, fs::perms::owner_all);
   StartLauncher({0.3, 0.3}, opener.string());
   launcher_->open_button()->do_callback();
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(log); }));
-  EXPECT_EQ(ReadFile(log), "1|" + StorageFile().string() + "|");
+  EXPECT_EQ(ReadWholeFile(log), "1|" + StorageFile().string() + "|");
 }
 
 // Draws whatever is pending and waits for the X server to have done it, so
@@ -321,7 +329,7 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
       const size_t at = file.find(c.stored_line);
       ASSERT_NE(at, std::string::npos);
       file.replace(at, c.stored_line.size(), "Left = " + *value);
-      WriteFile(StorageFile(), file);
+      WriteWholeFile(StorageFile(), file);
       StartLauncher();
       DrawNow();
 
@@ -340,8 +348,8 @@ TEST_F(LauncherWindowTest, HugeValuesAreShownShortAndSavedBackWhole) {
       }
 
       EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
-                "Save options successfully!");
-      EXPECT_TRUE(ReadFile(StorageFile()) == file)
+                player_texts::kSaved);
+      EXPECT_TRUE(ReadWholeFile(StorageFile()) == file)
           << "the saved file differs from the one written";
     }
   }
@@ -364,8 +372,8 @@ TEST_F(LauncherWindowTest, StartFindsTheFileInAProtonPrefixAndSavesIntoIt) {
   EXPECT_TRUE(launcher_->fullscreen_box()->value());
   launcher_->pause_box()->value(1);
   EXPECT_EQ(ClickAndCloseBox(launcher_->save_button()).text,
-            "Save options successfully!");
-  const std::string saved = ReadFile(file);
+            player_texts::kSaved);
+  const std::string saved = ReadWholeFile(file);
   const StoredSettings stored = ParseSettings(saved);
   EXPECT_EQ(stored.fullscreen, true);
   EXPECT_EQ(stored.pause_in_bg, true);

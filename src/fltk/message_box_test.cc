@@ -23,6 +23,7 @@
 
 #include "fltk/message_text.h"
 #include "fltk/window_test_support.h"
+#include "launcher/player_texts_test_support.h"
 
 namespace qlm {
 namespace {
@@ -144,7 +145,7 @@ void CheckBox(Fl_Window* box, const std::string& text) {
 
 TEST_F(MessageBoxTest, BoxesLieOnTheScreenAndShowTheirWholeText) {
   const std::string texts[] = {
-      "Save options successfully!",
+      player_texts::kSaved,
       kWineError,
       LongPath(),
       "Unable to open " + LongPath() + ": it is not there.",
@@ -156,7 +157,7 @@ TEST_F(MessageBoxTest, BoxesLieOnTheScreenAndShowTheirWholeText) {
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 60));
-    Fl_Window* box = ShowModelessMessage("Quillmoor launcher", text);
+    Fl_Window* box = ShowModelessMessage(player_texts::kCaption, text);
     CheckBox(box, text);
     // The last lines of a long text can be brought into view and drawn.
     if (MessageText* message = PartsOf(box).message; message->scrolls()) {
@@ -204,16 +205,13 @@ TEST_F(MessageBoxTest, ErrorBoxesWithTheirSignFitTheScreenToo) {
 // Lines that fit stay as the text has them, however the box could wrap.
 TEST_F(MessageBoxTest, LinesThatFitAreKeptWhole) {
   const std::string texts[] = {
-      "Attention! File \"QLM.ini\" not found!\n\n"
-      "Adjust the options and click \"Save options\".",
-      "QLVR launcher ver.1.0\n\nHold down the \"Alt/Shirf/Ctrl\" key to\n"
-      "select Left or Rigth keyboard button!",
-      "There is no settings file yet.\n\n"
-      "Click \"Save options\" to create it, then open it here.",
+      player_texts::kMissingFileWarning,
+      player_texts::kAbout,
+      player_texts::kNoSettingsFileYet,
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    Fl_Window* box = ShowModelessMessage("Quillmoor launcher", text);
+    Fl_Window* box = ShowModelessMessage(player_texts::kCaption, text);
     CheckBox(box, text);
     std::vector<std::string_view> expected;
     for (std::string_view rest = text;;) {
@@ -239,7 +237,7 @@ void PressKey(Fl_Window* box, int key, int state = 0) {
 
 TEST_F(MessageBoxTest, KeysScrollALongTextToItsEndAndBack) {
   const std::string text = ManyLines();
-  Fl_Window* box = ShowModelessMessage("Quillmoor launcher", text);
+  Fl_Window* box = ShowModelessMessage(player_texts::kCaption, text);
   ASSERT_TRUE(PumpUntil([&] { return box->visible(); }));
   MessageText* message = PartsOf(box).message;
   ASSERT_TRUE(message->scrolls());
@@ -279,7 +277,7 @@ TEST_F(MessageBoxTest, KeysScrollALongTextToItsEndAndBack) {
 
 TEST_F(MessageBoxTest, CtrlCCopiesTheWholeText) {
   const std::string text = "No program could open\n/home/a b/@x/QLM.ini";
-  Fl_Window* box = ShowModelessMessage("Quillmoor launcher", text);
+  Fl_Window* box = ShowModelessMessage(player_texts::kCaption, text);
   ASSERT_TRUE(PumpUntil([&] { return box->visible(); }));
   PressKey(box, 'c', FL_CTRL);
   EXPECT_TRUE(box->shown());

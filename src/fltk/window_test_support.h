@@ -21,9 +21,6 @@ class Fl_Window;
 
 namespace qlm {
 
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& text);
-
 // The label of `widget`, or the empty text.
 std::string Text(const Fl_Widget* widget);
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "launcher/player_texts_test_support.h"
+
 namespace qlm {
 namespace {
 
@@ -88,19 +90,19 @@ TEST(AccessibleNamesTest, WindowControlsReadWithoutTheirRules) {
     const char* name;
   };
   const Case cases[] = {
-      {Control::kVideoModeList, "Video mode"},
-      {Control::kLanguageList, "Language"},
-      {Control::kVideoHeading, "Video"},
-      {Control::kLanguageHeading, "Language"},
-      {Control::kKeyboardHeading, "Keyboard"},
-      {Control::kControllerHeading, "Controller"},
-      {Control::kSave, "Save options"},
-      {Control::kFullscreenBox, "Fullscreen"},
-      {Control::kPauseBox, "Pause game in background"},
-      {Control::kResetKeyboard, "Reset keyboard to default"},
-      {Control::kResetController, "Reset controller to default"},
-      {Control::kAbout, "Help / About"},
-      {Control::kOpen, "Open INI in notepad"},
+      {Control::kVideoModeList, player_texts::kVideoModeName},
+      {Control::kLanguageList, player_texts::kLanguageName},
+      {Control::kVideoHeading, player_texts::kVideoName},
+      {Control::kLanguageHeading, player_texts::kLanguageName},
+      {Control::kKeyboardHeading, player_texts::kKeyboardName},
+      {Control::kControllerHeading, player_texts::kControllerName},
+      {Control::kSave, player_texts::kSaveOptions},
+      {Control::kFullscreenBox, player_texts::kFullscreen},
+      {Control::kPauseBox, player_texts::kPauseInBackground},
+      {Control::kResetKeyboard, player_texts::kResetKeyboard},
+      {Control::kResetController, player_texts::kResetController},
+      {Control::kAbout, player_texts::kHelpAbout},
+      {Control::kOpen, player_texts::kOpenInNotepad},
   };
   // Every window-wide control has its row.
   ASSERT_EQ(std::size(cases), kWindowControls.size());

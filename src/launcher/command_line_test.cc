@@ -133,7 +133,8 @@ TEST(CommandLineTest, AcceptsTheWindowsFormsAndTheLoneOptions) {
 #ifdef QLM_README_FILE
 // The commands and examples of --help stand in the README as they are.
 TEST(CommandLineTest, HelpListsTheCommandsAndExamplesOfTheReadme) {
-  const std::string readme = settings_test::ReadWholeFile(QLM_README_FILE);
+  const std::string readme =
+      settings_test::ReadWholeFile(std::string(QLM_README_FILE));
   const std::string help(HelpText());
   const std::size_t begin = help.find("Commands (");
   const std::size_t end = help.find("\n\nOptions:");

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "launcher/fake_launcher_view.h"
+#include "launcher/player_texts_test_support.h"
 #ifndef _WIN32
 #include "platform/wine_prefixes/fake_home_test_support.h"
 #endif
@@ -36,7 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings_test::PathOf;
+using settings_test::ReadWholeFile;
 using settings_test::Utf8;
+using settings_test::WriteWholeFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -50,10 +53,6 @@ constexpr CaptureSlot Controller(int slot) {
 }
 
 constexpr char kTitle[] = "quillmoor-launcher";
-
-constexpr std::string_view kMissingFileWarning =
-    "Attention! File \"QLM.ini\" not found!\n\n"
-    "Adjust the options and click \"Save options\".";
 
 // The captions of both capture buttons of each slot.
 constexpr const char* kCaptions[kSlotCount] = {
@@ -77,16 +76,6 @@ constexpr Defaults kDefaults[kSlotCount] = {{"Left", "1073741904", "13"},
                                             {"Z", "122", "9"},
                                             {"M", "109", "10"},
                                             {"Esc", "27", "6"}};
-
-std::string ReadFile(const fs::path& path) {
-  return settings_test::ReadWholeFile(settings_test::Utf8(path));
-}
-
-// Writes `text` as the whole file at `path`, making its folder first.
-void WriteFile(const fs::path& path, std::string_view text) {
-  fs::create_directories(path.parent_path());
-  settings_test::WriteWholeFile(settings_test::Utf8(path), text);
-}
 
 // A launcher on a window in memory, with services the test answers.
 struct Rig {
@@ -171,12 +160,12 @@ class LauncherTest : public ::testing::Test {
 };
 
 TEST_F(LauncherTest, StartWithAFilePlaysFillsLoadsThenShowsWithoutABox) {
-  WriteFile(StorageFile(),
-            "[Video]\nWindowWidth=\"1600\"\nWindowHeight = '1200'\n"
-            "Fullscreen=1 ; on\nPauseInBG=$1\n[Keyboard]\nLeft=\"97\"\n"
-            "Select=abc\nPause=43\n[Joystick]\nLeft=7\nMap=\n[Other]\n5\n"
-            "[Language]\n 2\n1\n");
-  WriteFile(LocalFile(), "[Video]\nFullscreen=0\n");  // never looked at
+  WriteWholeFile(StorageFile(),
+                 "[Video]\nWindowWidth=\"1600\"\nWindowHeight = '1200'\n"
+                 "Fullscreen=1 ; on\nPauseInBG=$1\n[Keyboard]\nLeft=\"97\"\n"
+                 "Select=abc\nPause=43\n[Joystick]\nLeft=7\nMap=\n[Other]\n5\n"
+                 "[Language]\n 2\n1\n");
+  WriteWholeFile(LocalFile(), "[Video]\nFullscreen=0\n");  // never looked at
   Start();
   EXPECT_THAT(rig_->log.events(),
               ElementsAre("sound", "list entry", "control set", "show"));
@@ -224,9 +213,9 @@ TEST_F(LauncherTest, StartWithAFilePlaysFillsLoadsThenShowsWithoutABox) {
 // Keycodes the key name table cannot name show as the character they stand
 // for, so that the player sees which key is bound.
 TEST_F(LauncherTest, KeycodesTheTableCannotNameShowTheirCharacter) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\r\nLeft=246\r\nRight=41\r\nUp=1092\r\n"
-            "Down=1073741824\r\nSelect=0246\r\nCancel=8\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft=246\r\nRight=41\r\nUp=1092\r\n"
+                 "Down=1073741824\r\nSelect=0246\r\nCancel=8\r\n");
   Start();
   struct Shown {
     const char* keycode;
@@ -253,11 +242,11 @@ TEST_F(LauncherTest, KeycodesTheTableCannotNameShowTheirCharacter) {
 // Half a stored size is shown as it is, matches no mode, and a save leaves
 // the stored line alone rather than writing the first mode's size.
 TEST_F(LauncherTest, HalfAStoredSizeIsShownAndKeptBySaving) {
-  WriteFile(StorageFile(), "[Video]\r\nWindowWidth=1920\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\nWindowWidth=1920\r\n");
   Start();
   EXPECT_EQ(view().VideoMode(), "1920x @ 60Hz");
   launcher().OnSave();
-  const std::string saved = ReadFile(StorageFile());
+  const std::string saved = ReadWholeFile(StorageFile());
   EXPECT_TRUE(
       saved.starts_with("[Video]\r\nWindowWidth=1920\r\nFullscreen = 0\r\n"))
       << saved;
@@ -273,9 +262,10 @@ TEST_F(LauncherTest, StartWithoutAFileWarnsBeforeTheWindowThenPutsDefaults) {
   ASSERT_EQ(view().boxes().size(), 1u);
   const ShownBox& warning = view().boxes()[0];
   EXPECT_EQ(warning.kind, Kind::kUntilClosed);
-  EXPECT_EQ(warning.caption, "Quillmoor launcher");
+  EXPECT_EQ(warning.caption, player_texts::kCaption);
   EXPECT_THAT(warning.text,
-              StartsWith(std::string(kMissingFileWarning) + "\n\nLooked in "));
+              StartsWith(std::string(player_texts::kMissingFileWarning) +
+                         "\n\nLooked in "));
   EXPECT_EQ(warning.icon, MessageIcon::kNone);
   EXPECT_FALSE(warning.window_shown);
   EXPECT_EQ(view().beeps(), 1);
@@ -329,8 +319,9 @@ TEST_F(LauncherTest, FirstSaveGoesToTheGamesFolderOrSaysItMustRunFirst) {
                               " and " + Utf8(LocalFile().parent_path()) + ".";
     if (c.storage_folder || c.local_folder) {
       const fs::path created = c.storage_folder ? StorageFile() : LocalFile();
-      std::string expected = std::string(kMissingFileWarning) + "\n\n" + where +
-                             "\nThe first save creates " + Utf8(created) + ".";
+      std::string expected = std::string(player_texts::kMissingFileWarning) +
+                             "\n\n" + where + "\nThe first save creates " +
+                             Utf8(created) + ".";
       if (c.command_line_help) {
         expected +=
             "\nIf your QLM.ini is elsewhere: quillmoor-launcher "
@@ -338,8 +329,8 @@ TEST_F(LauncherTest, FirstSaveGoesToTheGamesFolderOrSaysItMustRunFirst) {
             "--settings-file FILE uses the file you name.";
       }
       EXPECT_EQ(Slashed(warning), Slashed(expected));
-      EXPECT_EQ(outcome.text, "Save options successfully!");
-      EXPECT_EQ(ReadFile(created), settings_test::kFirstSaveText);
+      EXPECT_EQ(outcome.text, player_texts::kSaved);
+      EXPECT_EQ(ReadWholeFile(created), settings_test::kFirstSaveText);
       EXPECT_EQ(LocationPath(), Slashed(created));
       continue;
     }
@@ -359,7 +350,8 @@ TEST_F(LauncherTest, FirstSaveGoesToTheGamesFolderOrSaysItMustRunFirst) {
           ", or start the launcher with --settings-file FILE to name "
           "the file";
     }
-    EXPECT_EQ(warning, std::string(kMissingFileWarning) + "\n\n" + hint);
+    EXPECT_EQ(warning,
+              std::string(player_texts::kMissingFileWarning) + "\n\n" + hint);
     EXPECT_EQ(outcome,
               (ShownBox{Kind::kModal, kTitle, error + ".", MessageIcon::kError,
                         /*window_shown=*/true}));
@@ -379,20 +371,20 @@ TEST_F(LauncherTest, ANamedFileNotThereYetGetsThePlainWarning) {
   rig_ = std::make_unique<Rig>(std::move(options));
   launcher().Start();
   ASSERT_EQ(view().boxes().size(), 1u);
-  EXPECT_EQ(view().boxes()[0].text, kMissingFileWarning);
+  EXPECT_EQ(view().boxes()[0].text, player_texts::kMissingFileWarning);
   launcher().OnSave();
-  EXPECT_EQ(ReadFile(root_ / "mine.ini"), settings_test::kFirstSaveText);
+  EXPECT_EQ(ReadWholeFile(root_ / "mine.ini"), settings_test::kFirstSaveText);
 }
 
 TEST_F(LauncherTest, FirstSaveWritesTheGamesFileAndReportsSuccessWithABeep) {
   fs::create_directories(LocalFile().parent_path());
   Start();
   launcher().OnSave();
-  EXPECT_EQ(ReadFile(LocalFile()), settings_test::kFirstSaveText);
+  EXPECT_EQ(ReadWholeFile(LocalFile()), settings_test::kFirstSaveText);
   EXPECT_EQ(LocationPath(), Slashed(LocalFile()));
   EXPECT_TRUE(launcher().location().missing);  // set once, never cleared
   EXPECT_EQ(view().boxes().back(),
-            (ShownBox{Kind::kModal, kTitle, "Save options successfully!",
+            (ShownBox{Kind::kModal, kTitle, player_texts::kSaved,
                       MessageIcon::kNone, /*window_shown=*/true}));
   EXPECT_EQ(view().boxes().size(), 2u);  // the warning, then the success
   EXPECT_EQ(view().beeps(), 2);
@@ -420,15 +412,15 @@ TEST(DiscoveredLauncherTest, WarnsWithThePrefixesAndSavesWhereTheGameRan) {
   rig.launcher->OnSave();
   ASSERT_EQ(rig.view.boxes().size(), 2u);
   EXPECT_EQ(rig.view.boxes()[0].text,
-            std::string(kMissingFileWarning) +
+            std::string(player_texts::kMissingFileWarning) +
                 "\n\nLooked in 7 Wine prefixes: 3 of Steam, 3 of Lutris, "
                 "Heroic or Bottles and " +
                 home.Home(".wine") + ".\nThe first save creates " + created +
                 ".\nIf your QLM.ini is elsewhere: quillmoor-launcher "
                 "--list-settings-files shows every place looked in, and "
                 "--settings-file FILE uses the file you name.");
-  EXPECT_EQ(rig.view.boxes()[1].text, "Save options successfully!");
-  EXPECT_EQ(ReadFile(created), settings_test::kFirstSaveText);
+  EXPECT_EQ(rig.view.boxes()[1].text, player_texts::kSaved);
+  EXPECT_EQ(ReadWholeFile(created), settings_test::kFirstSaveText);
 }
 
 TEST(DiscoveredLauncherTest, WithoutAnyPrefixTheSaveSaysTheGameMustRunFirst) {
@@ -452,20 +444,20 @@ TEST(DiscoveredLauncherTest, WithoutAnyPrefixTheSaveSaysTheGameMustRunFirst) {
 #endif  // _WIN32
 
 TEST_F(LauncherTest, SaveFailureShowsTheErrorBoxAndNoSuccess) {
-  WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
   using fs::perms;
   fs::permissions(StorageFile(),
                   perms::owner_read | perms::group_read | perms::others_read);
   Start();
   ASSERT_EQ(LocationPath(), Slashed(StorageFile()));
   launcher().OnSave();
-  EXPECT_THAT(view().boxes(),
-              ElementsAre(ShownBox{
-                  Kind::kModal, kTitle,
-                  "Unable to write to " + launcher().location().path + ".",
-                  MessageIcon::kError, /*window_shown=*/true}));
+  EXPECT_THAT(view().boxes(), ElementsAre(ShownBox{
+                                  Kind::kModal, kTitle,
+                                  settings_test::kUnableToWriteTo +
+                                      launcher().location().path + ".",
+                                  MessageIcon::kError, /*window_shown=*/true}));
   EXPECT_EQ(view().beeps(), 0);
-  EXPECT_EQ(ReadFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
+  EXPECT_EQ(ReadWholeFile(StorageFile()), "[Video]\r\nFullscreen=1\r\n");
   // Windows removes no read-only file, the folder's teardown included.
   fs::permissions(StorageFile(), perms::owner_write, fs::perm_options::add);
 }
@@ -521,7 +513,7 @@ TEST_F(LauncherTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
     SCOPED_TRACE(c.what);
     if (!c.players && !root) continue;  // only root makes another's file
     fs::remove(StorageFile());
-    WriteFile(StorageFile(), old_text);
+    WriteWholeFile(StorageFile(), old_text);
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
     if (root) {
       const uid_t owner = c.players ? AsPlayer::kPlayer : 0;
@@ -549,13 +541,14 @@ TEST_F(LauncherTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
     }
 
     EXPECT_TRUE(shown);
-    EXPECT_THAT(boxes, ElementsAre(ShownBox{Kind::kModal, kTitle,
-                                            "Cannot open file " + path + ".",
-                                            MessageIcon::kError,
-                                            /*window_shown=*/false},
-                                   ShownBox{Kind::kModal, kTitle, refusal,
-                                            MessageIcon::kError,
-                                            /*window_shown=*/true}));
+    EXPECT_THAT(
+        boxes,
+        ElementsAre(ShownBox{Kind::kModal, kTitle,
+                             settings_test::kCannotOpenFile + path + ".",
+                             MessageIcon::kError,
+                             /*window_shown=*/false},
+                    ShownBox{Kind::kModal, kTitle, refusal, MessageIcon::kError,
+                             /*window_shown=*/true}));
     struct stat after;
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -566,7 +559,7 @@ TEST_F(LauncherTest, UnreadableFileShowsAnErrorBoxAndASaveIsRefused) {
     // Only root reads a file without read permission; now that its mode has
     // been checked, its owner may grant that again to compare the content.
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-    EXPECT_EQ(ReadFile(StorageFile()), old_text);
+    EXPECT_EQ(ReadWholeFile(StorageFile()), old_text);
     std::vector<std::string> names;
     for (const auto& entry :
          fs::directory_iterator(StorageFile().parent_path())) {
@@ -587,7 +580,7 @@ TEST_F(LauncherTest, ResetsPutTheirColumnBackAndLeaveTheOther) {
   for (const BindingSlot& slot : kBindingSlots) {
     file += std::string(slot.settings_key) + "=7\r\n";
   }
-  WriteFile(StorageFile(), file);
+  WriteWholeFile(StorageFile(), file);
   Start();
 
   launcher().OnResetKeyboard();
@@ -612,32 +605,20 @@ TEST_F(LauncherTest, ResetsPutTheirColumnBackAndLeaveTheOther) {
 }
 
 TEST_F(LauncherTest, AboutShowsTheFixedTextWithoutBlockingTheWindow) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start();
   launcher().OnAbout();
-  EXPECT_THAT(
-      view().boxes(),
-      ElementsAre(ShownBox{Kind::kModeless, "Quillmoor launcher",
-                           "QLVR launcher ver.1.0\n\n"
-                           "Hold down the \"Alt/Shirf/Ctrl\" key to\n"
-                           "select Left or Rigth keyboard button!\n"
-                           "If you have just installed two versions\n"
-                           "of the game, you need to remove one\n"
-                           "of them!\n\n"
-#ifdef _WIN32
-                           "Help: README.txt, in the launcher's folder\n"
-#else
-                           "Help: quillmoor-launcher --help\n"
-#endif
-                           "Copyright (C) 2026 The Quillmoor launcher authors",
-                           MessageIcon::kNone, /*window_shown=*/true}));
+  EXPECT_THAT(view().boxes(),
+              ElementsAre(ShownBox{Kind::kModeless, player_texts::kCaption,
+                                   player_texts::kAbout, MessageIcon::kNone,
+                                   /*window_shown=*/true}));
   EXPECT_EQ(view().beeps(), 0);
 }
 
 // The opener answers long after the click; only a failure is told, in a box
 // that leaves the window usable, with the path in sight.
 TEST_F(LauncherTest, OpenHandsThePathToTheOpenerAndTellsOnlyAFailure) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   for (const bool opened : {true, false}) {
     SCOPED_TRACE(opened ? "opened" : "not opened");
     Start();
@@ -655,7 +636,7 @@ TEST_F(LauncherTest, OpenHandsThePathToTheOpenerAndTellsOnlyAFailure) {
       EXPECT_TRUE(view().boxes().empty());
     } else {
       EXPECT_THAT(view().boxes(),
-                  ElementsAre(ShownBox{Kind::kModeless, "Quillmoor launcher",
+                  ElementsAre(ShownBox{Kind::kModeless, player_texts::kCaption,
                                        nothing_opened, MessageIcon::kNone,
                                        /*window_shown=*/true}));
     }
@@ -663,7 +644,7 @@ TEST_F(LauncherTest, OpenHandsThePathToTheOpenerAndTellsOnlyAFailure) {
 }
 
 TEST_F(LauncherTest, OpenAnsweredAfterTheLauncherIsGoneShowsNothing) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start();
   launcher().OnOpen();
   rig_->launcher.reset();
@@ -677,11 +658,9 @@ TEST_F(LauncherTest, OpenWithoutAFileSaysThereIsNoneYet) {
   EXPECT_TRUE(services().opener.paths.empty());
   ASSERT_EQ(view().boxes().size(), 2u);  // after the start-up warning
   EXPECT_EQ(view().boxes()[1],
-            (ShownBox{Kind::kModal, "Quillmoor launcher",
-                      "There is no settings file yet.\n\n"
-                      "Click \"Save options\" to create it, then open it "
-                      "here.",
-                      MessageIcon::kNone, /*window_shown=*/true}));
+            (ShownBox{Kind::kModal, player_texts::kCaption,
+                      player_texts::kNoSettingsFileYet, MessageIcon::kNone,
+                      /*window_shown=*/true}));
 }
 
 // HeldKeys for a test: virtual-key codes with the character each types.
@@ -694,7 +673,7 @@ HeldKeys Holding(std::initializer_list<std::pair<std::uint8_t, char32_t>> keys,
 }
 
 TEST_F(LauncherTest, KeyHeldAtTheTickIsBoundInEverySlot) {
-  WriteFile(StorageFile(), "[Joystick]\r\nLeft=7\r\n");
+  WriteWholeFile(StorageFile(), "[Joystick]\r\nLeft=7\r\n");
   Start();
   struct Case {
     const char* what;
@@ -723,7 +702,7 @@ TEST_F(LauncherTest, KeyHeldAtTheTickIsBoundInEverySlot) {
     SCOPED_TRACE(c.what);
     const std::string button = view().ButtonNumber(slot);
     launcher().OnCaptureClick(Keyboard(slot));
-    EXPECT_EQ(view().Caption(Keyboard(slot)), "Press any button");
+    EXPECT_EQ(view().Caption(Keyboard(slot)), player_texts::kPressAnyButton);
     EXPECT_EQ(view().ArmedSeconds(Keyboard(slot)), 2.0);
     EXPECT_FALSE(view().TimerArmed(Controller(slot)));
     // What is held at the click does not count, only what is held at the
@@ -748,7 +727,7 @@ TEST_F(LauncherTest, KeyHeldAtTheTickIsBoundInEverySlot) {
 // tick or went down after the click, but not a key that was down at the
 // click until it is released and pressed again.
 TEST_F(LauncherTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
+  WriteWholeFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
   Start();
   struct Case {
     const char* what;
@@ -807,7 +786,7 @@ TEST_F(LauncherTest, TappedKeyCountsAndAKeyDownAtTheClickDoesNot) {
 // A key that has no keycode the game can be given is refused where the
 // player sees it: the slot keeps its binding and the window beeps.
 TEST_F(LauncherTest, KeyWithoutAKeycodeIsRefusedWithABeep) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
+  WriteWholeFile(StorageFile(), "[Keyboard]\r\nLeft=109\r\n");
   Start();
   launcher().OnCaptureClick(Keyboard(0));
   services().keyboard.held = Holding({{229, 0}});  // an IME's process key
@@ -827,7 +806,7 @@ TEST_F(LauncherTest, KeyWithoutAKeycodeIsRefusedWithABeep) {
 }
 
 TEST_F(LauncherTest, HighestHeldButtonUpToTwentyIsBoundInEverySlot) {
-  WriteFile(StorageFile(), "[Joystick]\r\nLeft=13\r\nRight=abc\r\n");
+  WriteWholeFile(StorageFile(), "[Joystick]\r\nLeft=13\r\nRight=abc\r\n");
   Start();
   struct Case {
     std::uint32_t buttons;  // bit k: button k held
@@ -851,7 +830,7 @@ TEST_F(LauncherTest, HighestHeldButtonUpToTwentyIsBoundInEverySlot) {
     SCOPED_TRACE(kCaptions[slot]);
     const std::string key_name = view().KeyName(slot);
     launcher().OnCaptureClick(Controller(slot));
-    EXPECT_EQ(view().Caption(Controller(slot)), "Hold any button");
+    EXPECT_EQ(view().Caption(Controller(slot)), player_texts::kHoldAnyButton);
     EXPECT_EQ(view().ArmedSeconds(Controller(slot)), 3.0);
     EXPECT_FALSE(launcher().KeyboardCapturePending());
     services().controller.buttons = c.buttons;
@@ -866,8 +845,9 @@ TEST_F(LauncherTest, HighestHeldButtonUpToTwentyIsBoundInEverySlot) {
 }
 
 TEST_F(LauncherTest, NothingHeldAtTheTickLeavesTheBindingAsItWas) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\r\nLeft=43\r\nRight=abc\r\n[Joystick]\r\nLeft=7\r\n");
+  WriteWholeFile(
+      StorageFile(),
+      "[Keyboard]\r\nLeft=43\r\nRight=abc\r\n[Joystick]\r\nLeft=7\r\n");
   Start();
   for (const CaptureSlot capture : {Keyboard(0), Keyboard(1), Controller(0)}) {
     launcher().OnCaptureClick(capture);
@@ -890,7 +870,7 @@ TEST_F(LauncherTest, NothingIsSampledAtStartUp) {
       "[Video]\r\nWindowWidth = 800\r\nWindowHeight = 600\r\n"
       "Fullscreen = 0\r\nPauseInBG = 0\r\n[Keyboard]\r\nLeft = 43\r\n"
       "Right = abc\r\n[Joystick]\r\nLeft = 7\r\n[Language]\r\n0\r\n";
-  WriteFile(StorageFile(), stored);
+  WriteWholeFile(StorageFile(), stored);
   rig_ = std::make_unique<Rig>(Options());
   services().keyboard.held = Holding({{65, U'a'}});
   services().controller.buttons = 1u << 5;
@@ -902,7 +882,7 @@ TEST_F(LauncherTest, NothingIsSampledAtStartUp) {
   EXPECT_EQ(view().Keycode(1), "abc");
   EXPECT_EQ(view().ButtonNumber(0), "7");
   launcher().OnSave();
-  const std::string saved = ReadFile(StorageFile());
+  const std::string saved = ReadWholeFile(StorageFile());
   EXPECT_THAT(saved, HasSubstr("\r\nLeft = 43\r\nRight = abc\r\n"));
   EXPECT_THAT(saved, HasSubstr("[Joystick]\r\nLeft = 7\r\n"));
 }
@@ -927,13 +907,13 @@ TEST_F(LauncherTest, SaveLeavesControllerSlotsShowingDotsAsTheFileHasThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile(StorageFile(), c.stored);
+    WriteWholeFile(StorageFile(), c.stored);
     Start();
     services().controller.buttons = 1u << 4;
     Capture(Controller(1));
     launcher().OnSave();
-    ASSERT_EQ(view().boxes().back().text, "Save options successfully!");
-    const std::string saved = ReadFile(StorageFile());
+    ASSERT_EQ(view().boxes().back().text, player_texts::kSaved);
+    const std::string saved = ReadWholeFile(StorageFile());
     const std::size_t joystick = saved.find("[Joystick]");
     ASSERT_NE(joystick, std::string::npos) << saved;
     const std::size_t end = saved.find("[", joystick + 1);
@@ -943,7 +923,7 @@ TEST_F(LauncherTest, SaveLeavesControllerSlotsShowingDotsAsTheFileHasThem) {
 }
 
 TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start(CaptureDelays{0.25, 0.5});
   launcher().OnCaptureClick(Keyboard(4));
   launcher().OnCaptureClick(Controller(4));
@@ -954,7 +934,7 @@ TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
   view().FireTimer(Keyboard(4));
   EXPECT_EQ(view().KeyName(4), "B");
   EXPECT_EQ(view().Caption(Keyboard(4)), "Select");
-  EXPECT_EQ(view().Caption(Controller(4)), "Hold any button");
+  EXPECT_EQ(view().Caption(Controller(4)), player_texts::kHoldAnyButton);
   EXPECT_EQ(view().ButtonNumber(4), "...");
   view().FireTimer(Controller(4));
   EXPECT_EQ(view().ButtonNumber(4), "4");
@@ -964,7 +944,7 @@ TEST_F(LauncherTest, CapturesOfBothColumnsWaitTheirOwnDelaysIndependently) {
 // Without a timer to spare, a click says so in the error box, and the button
 // shows its caption again rather than wait for a tick that never comes.
 TEST_F(LauncherTest, ClickWithoutATimerShowsTheErrorAndRestoresTheCaption) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start();
   view().set_timers_fail(true);
   for (const CaptureSlot capture : {Keyboard(2), Controller(5)}) {
@@ -985,7 +965,7 @@ TEST_F(LauncherTest, ClickWithoutATimerShowsTheErrorAndRestoresTheCaption) {
 }
 
 TEST_F(LauncherTest, SecondClickDoesNotPostponeTheTick) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start();
   for (const CaptureSlot capture : {Keyboard(3), Controller(3)}) {
     SCOPED_TRACE(capture.column == BindingColumn::kKeyboard ? "keyboard"
@@ -999,7 +979,8 @@ TEST_F(LauncherTest, SecondClickDoesNotPostponeTheTick) {
 }
 
 TEST_F(LauncherTest, ResetWhileACaptureIsPendingDoesNotCancelIt) {
-  WriteFile(StorageFile(), "[Keyboard]\r\nLeft=97\r\n[Joystick]\r\nLeft=7\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft=97\r\n[Joystick]\r\nLeft=7\r\n");
   Start();
   launcher().OnCaptureClick(Keyboard(0));
   launcher().OnCaptureClick(Controller(0));
@@ -1007,8 +988,8 @@ TEST_F(LauncherTest, ResetWhileACaptureIsPendingDoesNotCancelIt) {
   launcher().OnResetController();
   EXPECT_EQ(view().KeyName(0), "Left");
   EXPECT_EQ(view().ButtonNumber(0), "13");
-  EXPECT_EQ(view().Caption(Keyboard(0)), "Press any button");
-  EXPECT_EQ(view().Caption(Controller(0)), "Hold any button");
+  EXPECT_EQ(view().Caption(Keyboard(0)), player_texts::kPressAnyButton);
+  EXPECT_EQ(view().Caption(Controller(0)), player_texts::kHoldAnyButton);
   services().keyboard.held = Holding({{66, U'b'}});
   services().controller.buttons = 1u << 8;
   view().FireTimer(Keyboard(0));
@@ -1019,7 +1000,7 @@ TEST_F(LauncherTest, ResetWhileACaptureIsPendingDoesNotCancelIt) {
 }
 
 TEST_F(LauncherTest, KeyboardCapturePendingFollowsTheKeyboardColumnOnly) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start();
   EXPECT_FALSE(launcher().KeyboardCapturePending());
   launcher().OnCaptureClick(Controller(7));
@@ -1031,7 +1012,7 @@ TEST_F(LauncherTest, KeyboardCapturePendingFollowsTheKeyboardColumnOnly) {
 }
 
 TEST_F(LauncherTest, LauncherGoneCancelsItsPendingCaptures) {
-  WriteFile(StorageFile(), "[Video]\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\n");
   Start();
   launcher().OnCaptureClick(Keyboard(2));
   launcher().OnCaptureClick(Controller(10));
@@ -1041,9 +1022,9 @@ TEST_F(LauncherTest, LauncherGoneCancelsItsPendingCaptures) {
 }
 
 TEST_F(LauncherTest, SharedBindingsAreMarkedAndUnmarked) {
-  WriteFile(StorageFile(),
-            "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
-            "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Keyboard]\r\nLeft=97\r\nRight=97\r\nUp=98\r\n"
+                 "[Joystick]\r\nLeft=3\r\nRight=4\r\nUp=4\r\nDown=4\r\n");
   Start();
   const auto marked = [&](BindingColumn column) {
     std::vector<int> slots;
@@ -1083,9 +1064,10 @@ TEST_F(LauncherTest, SharedBindingsAreMarkedAndUnmarked) {
 // the game changed among the values the player did not touch, and the
 // window then shows it.
 TEST_F(LauncherTest, SaveKeepsWhatTheGameChangedMeanwhileAndShowsIt) {
-  WriteFile(StorageFile(),
-            "[Video]\r\nWindowWidth=800\r\nWindowHeight=600\r\nFullscreen=0"
-            "\r\n[Keyboard]\r\nLeft=1073741904\r\n[Language]\r\n0\r\n");
+  WriteWholeFile(
+      StorageFile(),
+      "[Video]\r\nWindowWidth=800\r\nWindowHeight=600\r\nFullscreen=0"
+      "\r\n[Keyboard]\r\nLeft=1073741904\r\n[Language]\r\n0\r\n");
   Start();
   // The player binds Left to A and ticks "Pause game in background".
   launcher().OnCaptureClick(Keyboard(0));
@@ -1094,15 +1076,16 @@ TEST_F(LauncherTest, SaveKeepsWhatTheGameChangedMeanwhileAndShowsIt) {
   view().SetPauseInBackground(true);
   // Meanwhile the game changes the video mode, Fullscreen and the language
   // and adds a section of its own.
-  WriteFile(StorageFile(),
-            "[Video]\r\nWindowWidth=1920\r\nWindowHeight=1080\r\nFullscreen=1"
-            "\r\n[Keyboard]\r\nLeft=1073741904\r\nRight=100\r\n[Language]\r\n3"
-            "\r\n[Game]\r\nlast_level=12\r\n");
+  WriteWholeFile(
+      StorageFile(),
+      "[Video]\r\nWindowWidth=1920\r\nWindowHeight=1080\r\nFullscreen=1"
+      "\r\n[Keyboard]\r\nLeft=1073741904\r\nRight=100\r\n[Language]\r\n3"
+      "\r\n[Game]\r\nlast_level=12\r\n");
 
   launcher().OnSave();
 
-  ASSERT_EQ(view().boxes().back().text, "Save options successfully!");
-  const std::string saved = ReadFile(StorageFile());
+  ASSERT_EQ(view().boxes().back().text, player_texts::kSaved);
+  const std::string saved = ReadWholeFile(StorageFile());
   const StoredSettings stored = ParseSettings(saved);
   EXPECT_EQ(stored.window_width, "1920");
   EXPECT_EQ(stored.window_height, "1080");
@@ -1124,7 +1107,8 @@ TEST_F(LauncherTest, SaveKeepsWhatTheGameChangedMeanwhileAndShowsIt) {
 // Two launchers open on the same file, each changing a different setting:
 // neither save undoes the other, and a later save of either keeps both.
 TEST_F(LauncherTest, TwoLaunchersChangesToDifferentSettingsBothSurvive) {
-  WriteFile(StorageFile(), "[Video]\r\nFullscreen=0\r\n[Mods]\r\nkeep=1\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Video]\r\nFullscreen=0\r\n[Mods]\r\nkeep=1\r\n");
   Start();
   Rig other(Options());
   other.launcher->Start();
@@ -1136,7 +1120,7 @@ TEST_F(LauncherTest, TwoLaunchersChangesToDifferentSettingsBothSurvive) {
   other.launcher->OnSave();
   launcher().OnSave();  // nothing changed here since: the file's values stay
 
-  const std::string saved = ReadFile(StorageFile());
+  const std::string saved = ReadWholeFile(StorageFile());
   const StoredSettings stored = ParseSettings(saved);
   EXPECT_EQ(stored.joystick[2], "17");
   EXPECT_EQ(stored.fullscreen, true);
@@ -1153,9 +1137,10 @@ TEST_F(LauncherTest, FirstSaveWritesOntoAFileAnotherLauncherMadeMeanwhile) {
   fs::create_directories(StorageFile().parent_path());
   Start();
   view().SetKeycode(4, "32");
-  WriteFile(StorageFile(), "[Video]\r\nPauseInBG=1\r\n[Mods]\r\nkeep=1\r\n");
+  WriteWholeFile(StorageFile(),
+                 "[Video]\r\nPauseInBG=1\r\n[Mods]\r\nkeep=1\r\n");
   launcher().OnSave();
-  const StoredSettings stored = ParseSettings(ReadFile(StorageFile()));
+  const StoredSettings stored = ParseSettings(ReadWholeFile(StorageFile()));
   EXPECT_EQ(stored.keyboard[4], "32");
   EXPECT_EQ(stored.pause_in_bg, true);
   EXPECT_TRUE(view().PauseInBackground());
@@ -1163,9 +1148,9 @@ TEST_F(LauncherTest, FirstSaveWritesOntoAFileAnotherLauncherMadeMeanwhile) {
 
 // What a killed save left beside the file goes at start-up.
 TEST_F(LauncherTest, StartUpRemovesTheTemporaryFilesOfAKilledSave) {
-  WriteFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
+  WriteWholeFile(StorageFile(), "[Video]\r\nFullscreen=1\r\n");
   const fs::path stale = StorageFile().parent_path() / ".QLM.ini.tmp-Ab12cD";
-  WriteFile(stale, "half a save");
+  WriteWholeFile(stale, "half a save");
   Start();
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(view().Fullscreen());

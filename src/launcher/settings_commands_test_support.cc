@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "launcher/player_texts_test_support.h"
 #include "settings/portable_test_support.h"
 
 namespace qlm::settings_commands_test {
@@ -23,7 +24,7 @@ std::string WindowSave(const WindowActions& act, const std::string& saved_path,
   launcher.Start();
   act(launcher, view);
   launcher.OnSave();
-  EXPECT_EQ(view.boxes().back().text, "Save options successfully!");
+  EXPECT_EQ(view.boxes().back().text, player_texts::kSaved);
   return ReadWholeFile(saved_path);
 }
 

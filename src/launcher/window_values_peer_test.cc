@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -279,7 +278,7 @@ TEST_F(WindowValuesPeerTest, ControllerSlotsShowingDotsReadAsBeforeASave) {
   for (const File& file : files) {
     SCOPED_TRACE(file.name);
     const fs::path path = folder_ / PathOf(std::string(file.name) + ".ini");
-    std::ofstream(path, std::ios::binary) << file.text;
+    settings_test::WriteWholeFile(path, file.text);
     SettingsValues values = LoadedValues(path).settings;
     values.buttons[kBoundSlot] = "4";
     peer_.UseFile(Utf8(path));

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "settings/portable_test_support.h"
 
 namespace qlm {
 namespace {
@@ -82,9 +82,7 @@ TEST(ApplyStoredSettingsTest, HalfAVideoModeShowsAsStored) {
 std::string CorpusFile(std::string_view name) {
   const std::string path =
       std::string(QLM_PROFILE_CORPUS_DIR) + "/" + std::string(name) + ".ini";
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return settings_test::ReadWholeFile(path);
 }
 
 // What the window shows for files that the game reads otherwise than a plain

@@ -107,7 +107,8 @@ TEST_F(FileLinesTest, RefusesWhatIsNoRegularFile) {
       FileLineSource source(path);
       ADD_FAILURE() << "opened";
     } catch (const FileError& error) {
-      EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
+      EXPECT_EQ(std::string(error.what()),
+                settings_test::kCannotOpenFile + path);
     }
   }
 }
@@ -125,7 +126,8 @@ TEST_F(ReadSettingsFileTest, NamesThePathItCannotRead) {
       ReadSettingsFile(path);
       ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
-      EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
+      EXPECT_EQ(std::string(error.what()),
+                settings_test::kCannotOpenFile + path);
     }
   }
 }

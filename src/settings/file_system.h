@@ -1,10 +1,11 @@
 // What the settings library asks of the operating system: the status of
 // paths, reading and writing files, renaming and removing them, and the
 // environment that names the folders. Declared here and defined by the
-// system's own library (src/platform/posix_file_system.cc on Linux), so that
-// the settings logic above it is the same everywhere. Every operation
-// reports failure through its result and never throws (except for lack of
-// memory); what a failure means to the player is the caller's to say.
+// system's own library (src/platform/posix/posix_file_system.cc on Linux,
+// src/platform/win32/win32_file_system.cc on Windows), so that the settings
+// logic above it is the same everywhere. Every operation reports failure
+// through its result and never throws (except for lack of memory); what a
+// failure means to the player is the caller's to say.
 #ifndef QLM_SETTINGS_FILE_SYSTEM_H_
 #define QLM_SETTINGS_FILE_SYSTEM_H_
 

@@ -310,7 +310,8 @@ TEST_F(HostileFilesTest, SmallerFilesAreReadAndSavedWithEveryForeignLineKept) {
 TEST_F(HostileFilesTest, TwoHundredMegabytesAreRefusedByTheirSize) {
   WriteGenerated(Path(), [](const Emit& emit) { LargeFile(emit); });
   const StartAndSave result = StartAndSaveInChild(Path(), LargeFileAtStart());
-  EXPECT_TRUE(result.failure.starts_with("Cannot open file " + Path() +
+  EXPECT_TRUE(result.failure.starts_with(settings_test::kCannotOpenFile +
+                                         Path() +
                                          ". It holds 188.7 MB, and the "
                                          "launcher reads and saves no "
                                          "settings file over 64.0 MB"))
@@ -324,7 +325,7 @@ TEST_F(HostileFilesTest, TwoHundredMegabytesAreRefusedByTheirSize) {
     ADD_FAILURE() << "saved";
   } catch (const FileError& error) {
     EXPECT_TRUE(std::string(error.what())
-                    .starts_with("Unable to write to " + Path() +
+                    .starts_with(settings_test::kUnableToWriteTo + Path() +
                                  ". It holds 188.7 MB"))
         << error.what();
   }

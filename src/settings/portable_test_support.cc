@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -115,6 +117,31 @@ std::string MakeFreshFolder(std::string_view prefix) {
   }
   ADD_FAILURE() << "cannot make a folder in " << Utf8(temporary);
   return {};
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  return ReadWholeFile(PathOf(path));
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << Utf8(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  WriteWholeFile(PathOf(path), bytes);
+}
+
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::error_code error;
+  if (path.has_parent_path()) {
+    std::filesystem::create_directories(path.parent_path(), error);
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  ASSERT_TRUE(out) << "cannot write " << Utf8(path);
 }
 
 }  // namespace qlm::settings_test

@@ -1,8 +1,8 @@
 // What the file tests ask of the system, the same on Linux and Windows:
-// environment variables, paths and fresh folders, all in UTF-8 as the
-// settings library takes them. On Windows the C library reads narrow strings
-// in the ANSI code page, so a test that handed a UTF-8 path or value to it
-// directly would name another file than the library does.
+// environment variables, paths, fresh folders and whole files, all in UTF-8
+// as the settings library takes them. On Windows the C library reads narrow
+// strings in the ANSI code page, so a test that handed a UTF-8 path or value to
+// it directly would name another file than the library does.
 #ifndef QLM_SETTINGS_PORTABLE_TEST_SUPPORT_H_
 #define QLM_SETTINGS_PORTABLE_TEST_SUPPORT_H_
 
@@ -30,6 +30,15 @@ std::string Utf8(const std::filesystem::path& path);
 // Makes a new folder of its own in the temporary folder, its name starting
 // with `prefix`, and returns it in UTF-8.
 std::string MakeFreshFolder(std::string_view prefix);
+
+// The bytes of the file at `path` (UTF-8 text, or a path as the system keeps
+// it), with a failing expectation naming the path when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+std::string ReadWholeFile(const std::filesystem::path& path);
+// Writes `bytes` as the whole of the file at `path`, making the folders
+// above it first, with a failing assertion naming the path when it cannot.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace qlm::settings_test
 

@@ -426,9 +426,10 @@ TEST_F(SaveFaultsTest, FailingCallsNeverLeaveAMixOrATemporaryFile) {
                           return seen.call == seam::Call::kRename;
                         });
         EXPECT_EQ(state, renamed ? "the new file" : "the old file");
-        EXPECT_TRUE(error.starts_with("Unable to write to " + File1()) ||
-                    error.starts_with("Cannot open file " + File1()) ||
-                    error.starts_with("Cannot create file " + File1()))
+        EXPECT_TRUE(
+            error.starts_with(settings_test::kUnableToWriteTo + File1()) ||
+            error.starts_with(settings_test::kCannotOpenFile + File1()) ||
+            error.starts_with(settings_test::kCannotCreateFile + File1()))
             << error;
       } else {
         // Short and interrupted calls are taken up again; a failure the
@@ -616,7 +617,8 @@ TEST_F(SaveFaultsTest, ReadOnlyFolderKeepsTheFileAsItWas) {
   }
   ASSERT_EQ(chmod(Folder1().c_str(), 0555), 0);
 
-  ExpectSaveAsNobodyFails(File1(), "Cannot create file " + File1() + ": ");
+  ExpectSaveAsNobodyFails(File1(),
+                          settings_test::kCannotCreateFile + File1() + ": ");
 
   ASSERT_EQ(chmod(Folder1().c_str(), 0755), 0);
   EXPECT_EQ(ReadWholeFile(File1()), old_text);
@@ -653,23 +655,23 @@ TEST_F(SaveFaultsTest, LinksAndSpecialFilesAreFollowedOrRefused) {
          fs::create_symlink(File1(), root() + "/second");
          fs::create_symlink(root() + "/second", File1());
        },
-       "Unable to write to " + File1() + ": ", "", ""},
+       settings_test::kUnableToWriteTo + File1() + ": ", "", ""},
       {"a link to a read-only file",
        [&] {
          WriteWholeFile(target, old_text);
          fs::permissions(target, fs::perms::owner_read);
          fs::create_symlink(target, File1());
        },
-       "Unable to write to " + target, target, old_text},
+       settings_test::kUnableToWriteTo + target, target, old_text},
       {"a FIFO, where a reader of it would wait forever",
        [&] { ASSERT_EQ(mkfifo(File1().c_str(), 0600), 0); },
-       "Unable to write to " + File1(), "", ""},
+       settings_test::kUnableToWriteTo + File1(), "", ""},
       {"a link to a FIFO",
        [&] {
          ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
          fs::create_symlink(fifo, File1());
        },
-       "Unable to write to " + fifo, "", ""},
+       settings_test::kUnableToWriteTo + fifo, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

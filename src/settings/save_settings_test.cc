@@ -226,8 +226,9 @@ TEST_F(SaveSettingsTest, FileRemovedSinceStartUpIsMadeAgain) {
   EXPECT_EQ(ReadWholeFile(File2()), kFirstSaveText);
 
   fs::remove_all(PathOf(Folder2()));
-  EXPECT_TRUE(SaveError(StartUpValues(), location)
-                  .starts_with("Cannot create file " + File2() + ": "));
+  EXPECT_TRUE(
+      SaveError(StartUpValues(), location)
+          .starts_with(settings_test::kCannotCreateFile + File2() + ": "));
   EXPECT_FALSE(Exists(Folder2()));
 }
 
@@ -350,7 +351,7 @@ TEST_F(SaveSettingsTest, ReadOnlyFileIsNotReplaced) {
 
     SettingsLocation location{File1(), false};
     EXPECT_EQ(SaveError(StartUpValues(), location),
-              "Unable to write to " + File1());
+              settings_test::kUnableToWriteTo + File1());
 
     EXPECT_EQ(FileIdentity(File1()), identity);
     EXPECT_EQ(fs::status(file).permissions(), before);
@@ -465,7 +466,7 @@ TEST_F(SaveSettingsTest, FolderWhereTheFileShouldBeIsLeftAlone) {
   MakeFolder(File1() + "/inside");
   SettingsLocation location{File1(), false};
   EXPECT_EQ(SaveError(StartUpValues(), location),
-            "Unable to write to " + File1() +
+            settings_test::kUnableToWriteTo + File1() +
                 ". A folder of that name stands where the file should be");
   EXPECT_TRUE(fs::is_directory(PathOf(File1() + "/inside")));
 }
@@ -500,11 +501,12 @@ TEST_F(SaveSettingsTest, FileOverTheSizeLimitIsNeitherReadNorSaved) {
     ReadSettingsFile(File1());
     ADD_FAILURE() << "read";
   } catch (const FileError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open file " + File1() + why);
+    EXPECT_EQ(std::string(error.what()),
+              settings_test::kCannotOpenFile + File1() + why);
   }
   SettingsLocation location{File1(), false};
   EXPECT_EQ(SaveError(StartUpValues(), location),
-            "Unable to write to " + File1() + why);
+            settings_test::kUnableToWriteTo + File1() + why);
   EXPECT_EQ(fs::file_size(PathOf(File1())), std::uintmax_t{65} << 20);
   EXPECT_TRUE(TemporaryFilesIn(Folder1()).empty());
 }
@@ -546,7 +548,7 @@ TEST_F(SaveSettingsTest, UnreadableFileIsNotReplaced) {
   const std::string path = File1();
   const auto save_as_nobody = [&] {
     if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
-    ExitZeroIfSaveFailsWith(path, "Cannot open file " + path);
+    ExitZeroIfSaveFailsWith(path, settings_test::kCannotOpenFile + path);
   };
   EXPECT_EXIT(save_as_nobody(), ::testing::ExitedWithCode(0), "");
   ASSERT_EQ(chmod(File1().c_str(), 0600), 0);
@@ -633,7 +635,7 @@ TEST_F(SaveSettingsTest, LinkAnotherUserPlantedInASharedFolderIsRefused) {
     GTEST_SKIP() << "only root can give a link to another user";
   }
   EXPECT_EQ(SaveError(StartUpValues(), location),
-            "Unable to write to " + link + ". " + link +
+            settings_test::kUnableToWriteTo + link + ". " + link +
                 " is a link that another user put in the shared folder " +
                 shared +
                 ", and a link there is followed only when it belongs to you "
@@ -688,7 +690,7 @@ TEST_F(SaveSettingsTest, ReadOnlyFolderIsNamedWithWhatToDo) {
   const auto save_as_nobody = [&] {
     if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
     ExitZeroIfSaveFailsWith(
-        path, "Cannot create file " + path +
+        path, settings_test::kCannotCreateFile + path +
                   ": Permission denied. The folder " + folder +
                   " is read-only, so the launcher cannot put the saved file "
                   "in place, although the file itself may be written. Make "
@@ -710,7 +712,8 @@ TEST_F(SaveSettingsTest, FullDiskLeavesTheOldFileIntact) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{64, 64};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-    ExitZeroIfSaveFailsWith(path, "Unable to write to " + path + ": ");
+    ExitZeroIfSaveFailsWith(path,
+                            settings_test::kUnableToWriteTo + path + ": ");
   };
   EXPECT_EXIT(save_on_full_disk(), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadWholeFile(File1()), kOldText);

@@ -1,8 +1,6 @@
 #include "settings/settings_test_support.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "settings/atomic_file.h"
 #include "settings/ini_text.h"
@@ -31,18 +29,6 @@ std::vector<std::pair<std::string, std::string>> LocatingEnvironment() {
 }
 
 }  // namespace
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(PathOf(path), std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read " << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out) << "cannot write " << path;
-}
 
 std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
   std::vector<std::string> names;

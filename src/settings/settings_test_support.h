@@ -1,6 +1,7 @@
 // Test helpers: a fresh folder per test with the environment variables that
-// locate the settings file pointed into it, restored afterwards; whole-file
-// reads and writes; the values a save takes at start-up without a file.
+// locate the settings file pointed into it, restored afterwards; the values
+// a save takes at start-up without a file. Whole-file reads and writes come
+// with settings/portable_test_support.h.
 #ifndef QLM_SETTINGS_SETTINGS_TEST_SUPPORT_H_
 #define QLM_SETTINGS_SETTINGS_TEST_SUPPORT_H_
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "settings/path_text.h"
+#include "settings/portable_test_support.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_saver.h"
 
@@ -51,6 +53,12 @@ inline constexpr std::string_view kFirstSaveText =
     "[Language]\r\n"
     "0\r\n";
 
+// How the file errors a player reads begin, each followed by the path,
+// spelled out once for the tests that check them.
+inline constexpr char kCannotOpenFile[] = "Cannot open file ";
+inline constexpr char kUnableToWriteTo[] = "Unable to write to ";
+inline constexpr char kCannotCreateFile[] = "Cannot create file ";
+
 // The values of the window after a start without a settings file. Inline,
 // so that the tests that touch no file need none of the helpers below.
 inline SettingsValues StartUpValues() {
@@ -63,9 +71,6 @@ inline SettingsValues StartUpValues() {
   values.language = "English";
   return values;
 }
-
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Names in `folder` that are temporary files of a save of "QLM.ini".
 std::vector<std::string> TemporaryFilesIn(const std::string& folder);

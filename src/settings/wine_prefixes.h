@@ -4,7 +4,7 @@
 // Windows user it runs as. The settings logic declares these and the system
 // defines them: on Linux src/platform/wine_prefixes looks, and on Windows,
 // where the game runs natively, there is neither home folder nor prefix
-// (no_wine_prefixes.cc).
+// (src/platform/win32/no_wine_prefixes.cc).
 #ifndef QLM_SETTINGS_WINE_PREFIXES_H_
 #define QLM_SETTINGS_WINE_PREFIXES_H_
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "launcher/player_texts_test_support.h"
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
@@ -13,8 +15,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,6 +32,8 @@
 namespace qlm {
 namespace {
 
+using settings_test::ReadWholeFile;
+using settings_test::WriteWholeFile;
 using window_test::BoxAnswerer;
 using window_test::Click;
 using window_test::ClickOk;
@@ -51,9 +53,6 @@ const testing::Environment* const kUnmanagedWindows =
 constexpr char kTitle[] = "Test";
 constexpr char kLaunchersBox[] = "QuillmoorMessageBox";
 constexpr char kSystemBox[] = "#32770";
-constexpr char kMissingFileWarning[] =
-    "Attention! File \"QLM.ini\" not found!\n\n"
-    "Adjust the options and click \"Save options\".";
 
 // A file in the normal form a save gives, so that saving it unchanged
 // writes it back byte for byte.
@@ -92,11 +91,6 @@ class NoOpener : public FileOpening {
  public:
   void Open(const std::string&, Done done) override { done(false); }
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(Widen(path).c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 void ProcessPendingMessages() {
   MSG message;
@@ -170,7 +164,7 @@ class WindowTest : public testing::Test {
     GetTempPathW(MAX_PATH, folder);
     path_ = Narrow(folder) + "qlm-window-test-" +
             std::to_string(GetCurrentProcessId()) + ".ini";
-    std::ofstream(Widen(path_).c_str(), std::ios::binary) << SettingsText();
+    WriteWholeFile(path_, SettingsText());
     window_ = MakeWindow({keys_, controller_, sound_, opener_}, path_);
     ASSERT_NE(window_->window(), nullptr);
     {
@@ -209,7 +203,7 @@ class WindowTest : public testing::Test {
 TEST_F(WindowTest, ShowsTheFileInItsControls) {
   EXPECT_TRUE(start_boxes_.empty());
   EXPECT_TRUE(IsWindowVisible(main()));
-  EXPECT_EQ(TextOf(main()), "Quillmoor launcher");
+  EXPECT_EQ(TextOf(main()), player_texts::kCaption);
   EXPECT_EQ(TextOf(control(Control::kVideoModeList)), "1280x720 @ 60Hz");
   EXPECT_EQ(TextOf(control(Control::kLanguageList)), "Deutsch");
   EXPECT_EQ(SendMessageW(control(Control::kFullscreenBox), BM_GETCHECK, 0, 0),
@@ -281,10 +275,12 @@ TEST_F(WindowTest, NamesItsControlsForScreenReadersAndKeepsThemCurrent) {
   const auto& left = window_->slot(0);
   const auto& select = window_->slot(4);
   const auto& pause = window_->slot(10);
-  EXPECT_EQ(name(control(Control::kVideoModeList)), "Video mode");
-  EXPECT_EQ(name(control(Control::kLanguageList)), "Language");
-  EXPECT_EQ(name(control(Control::kVideoHeading)), "Video");
-  EXPECT_EQ(name(control(Control::kControllerHeading)), "Controller");
+  EXPECT_EQ(name(control(Control::kVideoModeList)),
+            player_texts::kVideoModeName);
+  EXPECT_EQ(name(control(Control::kLanguageList)), player_texts::kLanguageName);
+  EXPECT_EQ(name(control(Control::kVideoHeading)), player_texts::kVideoName);
+  EXPECT_EQ(name(control(Control::kControllerHeading)),
+            player_texts::kControllerName);
   // As loaded: Select and Pause share Enter.
   EXPECT_EQ(name(left.keyboard_button), "Keyboard, Left: Left");
   EXPECT_EQ(name(left.controller_button), "Controller, Left: button 13");
@@ -376,7 +372,8 @@ TEST_F(WindowTest, AboutBoxIsAnnouncedAsAnAlert) {
       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
   Click(control(Control::kAbout));
-  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(), L"Quillmoor launcher");
+  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(),
+                           Widen(player_texts::kCaption).c_str());
   ASSERT_NE(about, nullptr);
   RunUntil(
       *window_, [] { return !alerted.empty(); }, 2000);
@@ -502,13 +499,13 @@ TEST_F(WindowTest, TabVisitsTheVisibleControlsInOrderFromSave) {
 
 TEST_F(WindowTest, SaveWritesTheLoadedFileBackAndSaysSo) {
   const std::vector<SeenBox> boxes = Save();
-  EXPECT_EQ(ReadFile(path_), kSettings);
+  EXPECT_EQ(ReadWholeFile(path_), kSettings);
   // Modal: the main window takes no click while it is open.
-  EXPECT_EQ(boxes, (std::vector<SeenBox>{{kSystemBox, kTitle,
-                                          "Save options successfully!",
-                                          /*error_icon=*/false,
-                                          /*main_visible=*/true,
-                                          /*main_enabled=*/false}}));
+  EXPECT_EQ(boxes,
+            (std::vector<SeenBox>{{kSystemBox, kTitle, player_texts::kSaved,
+                                   /*error_icon=*/false,
+                                   /*main_visible=*/true,
+                                   /*main_enabled=*/false}}));
   EXPECT_TRUE(OpenBoxes().empty());
   EXPECT_TRUE(IsWindowEnabled(main()));
 }
@@ -520,7 +517,7 @@ TEST_F(WindowTest, SaveWritesWhatTheControlsWereChangedTo) {
   Save();
   std::string expected = WithValue(kSettings, "[Video]", "Fullscreen", "0");
   expected = WithValue(expected, "[Keyboard]", "Pause", "27");
-  EXPECT_EQ(ReadFile(path_), expected);
+  EXPECT_EQ(ReadWholeFile(path_), expected);
 }
 
 TEST_F(WindowTest, SavingOverAReadOnlyFileShowsTheErrorAndKeepsTheFile) {
@@ -528,22 +525,25 @@ TEST_F(WindowTest, SavingOverAReadOnlyFileShowsTheErrorAndKeepsTheFile) {
       SetFileAttributesW(Widen(path_).c_str(), FILE_ATTRIBUTE_READONLY));
   Click(control(Control::kFullscreenBox));
   const std::vector<SeenBox> boxes = Save();
-  EXPECT_EQ(boxes, (std::vector<SeenBox>{{kSystemBox, kTitle,
-                                          "Unable to write to " + path_ + ".",
-                                          /*error_icon=*/true,
-                                          /*main_visible=*/true,
-                                          /*main_enabled=*/false}}));
-  EXPECT_EQ(ReadFile(path_), kSettings);
+  EXPECT_EQ(
+      boxes,
+      (std::vector<SeenBox>{{kSystemBox, kTitle,
+                             settings_test::kUnableToWriteTo + path_ + ".",
+                             /*error_icon=*/true,
+                             /*main_visible=*/true,
+                             /*main_enabled=*/false}}));
+  EXPECT_EQ(ReadWholeFile(path_), kSettings);
   EXPECT_TRUE(IsWindowEnabled(main()));
 }
 
 TEST_F(WindowTest, AboutLeavesTheWindowUsable) {
   Click(control(Control::kAbout));
-  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(), L"Quillmoor launcher");
+  HWND about = FindWindowW(Widen(kLaunchersBox).c_str(),
+                           Widen(player_texts::kCaption).c_str());
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(IsWindowVisible(about));
   EXPECT_TRUE(window_test::Describe(about, main())
-                  .text.starts_with("QLVR launcher ver.1.0\n\n"));
+                  .text.starts_with(player_texts::kAbout));
   // While the box is open, the window still takes clicks.
   EXPECT_TRUE(IsWindowEnabled(main()));
   Click(control(Control::kResetKeyboard));
@@ -578,7 +578,7 @@ TEST_P(KeyCaptureTest, BindsTheKeyHeldAtTheTickAndNothingElse) {
   HWND button = window_->slot(c.slot).keyboard_button;
   const std::string caption(kBindingSlots[c.slot].caption);
   Click(button);
-  EXPECT_EQ(TextOf(button), "Press any button");
+  EXPECT_EQ(TextOf(button), player_texts::kPressAnyButton);
   {
     HeldKey key(c.key);
     ASSERT_TRUE(RunUntil(*window_, [&] { return TextOf(button) == caption; }));
@@ -595,7 +595,7 @@ TEST_P(KeyCaptureTest, BindsTheKeyHeldAtTheTickAndNothingElse) {
   }
   EXPECT_EQ(TextOf(button), caption);
   Save();
-  EXPECT_EQ(ReadFile(path_),
+  EXPECT_EQ(ReadWholeFile(path_),
             WithValue(kSettings, "[Keyboard]",
                       kBindingSlots[c.slot].settings_key, c.keycode));
 }
@@ -656,7 +656,7 @@ TEST_F(WindowTest, KeyWithoutAKeycodeLeavesTheBindingAsItWas) {
   EXPECT_EQ(TextOf(window_->slot(8).key_name), "Z");
   EXPECT_EQ(TextOf(window_->slot(8).keycode), "122");
   Save();
-  EXPECT_EQ(ReadFile(path_), kSettings);
+  EXPECT_EQ(ReadWholeFile(path_), kSettings);
 }
 
 // Where raw input is refused, the key-state query's "pressed since the last
@@ -734,8 +734,8 @@ class ForeignBytesTest : public WindowTest,
 
 TEST_P(ForeignBytesTest, SaveKeepsUnchangedValuesByteForByte) {
   Save();
-  EXPECT_TRUE(ReadFile(path_) == GetParam().text)
-      << testing::PrintToString(ReadFile(path_));
+  EXPECT_TRUE(ReadWholeFile(path_) == GetParam().text)
+      << testing::PrintToString(ReadWholeFile(path_));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -812,9 +812,9 @@ TEST_F(FirstStartTest, WarnsBeforeShowingTheDesignValuesAndDefaults) {
   // goes.
   EXPECT_EQ(start_boxes_,
             (std::vector<SeenBox>{
-                {kLaunchersBox, "Quillmoor launcher",
-                 std::string(kMissingFileWarning) + "\n\nLooked in " +
-                     Folder1() + " and " + Folder2() +
+                {kLaunchersBox, player_texts::kCaption,
+                 std::string(player_texts::kMissingFileWarning) +
+                     "\n\nLooked in " + Folder1() + " and " + Folder2() +
                      ".\nThe first save creates " + File2() + ".",
                  /*error_icon=*/false,
                  /*main_visible=*/false,
@@ -831,12 +831,11 @@ TEST_F(FirstStartTest, FirstSaveCreatesTheFileInLocalAppData) {
   Click(window_->control(Control::kSave));
   EXPECT_EQ(settings_test::ReadWholeFile(File2()),
             settings_test::kFirstSaveText);
-  EXPECT_EQ(
-      answerer.answered(),
-      (std::vector<SeenBox>{{kSystemBox, kTitle, "Save options successfully!",
-                             /*error_icon=*/false,
-                             /*main_visible=*/true,
-                             /*main_enabled=*/false}}));
+  EXPECT_EQ(answerer.answered(),
+            (std::vector<SeenBox>{{kSystemBox, kTitle, player_texts::kSaved,
+                                   /*error_icon=*/false,
+                                   /*main_visible=*/true,
+                                   /*main_enabled=*/false}}));
 }
 
 // The game has made neither of its folders: the warning says it must run
@@ -869,8 +868,8 @@ class NeverRunStartTest : public settings_test::SettingsFolderTest {
 TEST_F(NeverRunStartTest, WarnsThatTheGameMustRunFirstAndSavesNothing) {
   EXPECT_EQ(start_boxes_,
             (std::vector<SeenBox>{
-                {kLaunchersBox, "Quillmoor launcher",
-                 std::string(kMissingFileWarning) +
+                {kLaunchersBox, player_texts::kCaption,
+                 std::string(player_texts::kMissingFileWarning) +
                      "\n\nQuillmoor has not made its settings folder yet, "
                      "so the launcher cannot tell which of its two folders "
                      "the game will read. Start Quillmoor once, close it, "

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -48,10 +47,7 @@ class ProfilePeerTest : public ::testing::Test {
   std::string UseNewFile(std::string_view bytes) {
     const std::string path =
         folder_ + "/profile-" + std::to_string(++files_made_) + ".ini";
-    std::ofstream out(PathOf(path), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    EXPECT_TRUE(out) << "cannot write " << path;
+    settings_test::WriteWholeFile(path, bytes);
     peer_.UseFile(path);
     return path;
   }

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "settings/file_system.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm::files {
 namespace {
@@ -34,7 +34,7 @@ class PosixFileSystemTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return root_ + "/" + name; }
   void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(Path(name), std::ios::binary) << text;
+    settings_test::WriteWholeFile(Path(name), text);
   }
 
   std::string root_;

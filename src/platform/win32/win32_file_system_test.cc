@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,24 +22,20 @@
 
 #include "platform/win32/win32_wide_text.h"
 #include "settings/file_system.h"
+#include "settings/portable_test_support.h"
 
 namespace qlm::files {
 namespace {
 
 namespace fs = std::filesystem;
+using settings_test::PathOf;
+using settings_test::ReadWholeFile;
+using settings_test::Utf8;
+using settings_test::WriteWholeFile;
 
 // "Jürgen Ωmega" in UTF-8, and the same in UTF-16 for the system's calls.
 constexpr std::string_view kUserName = "J\xC3\xBCrgen \xCE\xA9mega";
 constexpr std::wstring_view kWideUserName = L"J\u00FCrgen \u03A9mega";
-
-fs::path PathOf(std::string_view utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // 100-nanosecond steps since 1601, as the system keeps file times.
 FILETIME FileTimeAt(std::int64_t unix_seconds, std::int64_t steps) {
@@ -80,11 +74,10 @@ class Win32FileSystemTest : public ::testing::Test {
     return wide_root_ / PathOf(name);
   }
   void Write(std::string_view name, const std::string& text) const {
-    std::ofstream(WidePath(name), std::ios::binary) << text;
+    WriteWholeFile(WidePath(name), text);
   }
   std::string Read(std::string_view name) const {
-    std::ifstream in(WidePath(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ReadWholeFile(WidePath(name));
   }
   DWORD Attributes(std::string_view name) const {
     return GetFileAttributesW(WidePath(name).c_str());
