@@ -117,9 +117,9 @@ std::optional<KeyCapture> DecideKeyCapture(const HeldKeys& held) {
     return KeyCapture{KeyCodeDisplayName(keycode), std::move(keycode)};
   }
   std::string name = NameOfHeldKey(*winner, held);
+  // A key the game could not be given gets no keycode: the capture is
+  // refused, and the slot keeps its binding.
   std::string keycode = KeyNameToCode(name);
-  // A key the game could not be given: refused, the slot keeps its binding.
-  if (keycode.empty()) return KeyCapture{std::move(name), std::string()};
   return KeyCapture{std::move(name), std::move(keycode)};
 }
 

@@ -17,12 +17,12 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-}  // namespace
-
 std::string_view ColumnName(BindingColumn column) {
   return column == BindingColumn::kKeyboard ? "Keyboard" : "Controller";
 }
 
+// The action names of `slots` (0-based), joined as a sentence does:
+// "Select", "Select and Cancel", "Left, Select and Cancel".
 std::string ActionList(std::span<const int> slots) {
   std::string list;
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -31,6 +31,8 @@ std::string ActionList(std::span<const int> slots) {
   }
   return list;
 }
+
+}  // namespace
 
 std::string SharedNote(std::span<const int> shared_with) {
   if (shared_with.empty()) return {};

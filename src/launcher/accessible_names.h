@@ -16,15 +16,9 @@
 
 namespace qlm {
 
-// "Keyboard" or "Controller".
-std::string_view ColumnName(BindingColumn column);
-
-// The action names of `slots` (0-based), joined as a sentence does:
-// "Select", "Select and Cancel", "Left, Select and Cancel".
-std::string ActionList(std::span<const int> slots);
-
-// The note on a binding that other slots hold too, "also bound to Select";
-// empty when `shared_with` is.
+// The note on a binding that other slots hold too, with their actions
+// joined as a sentence does: "also bound to Select", "also bound to Left,
+// Select and Cancel"; empty when `shared_with` is.
 std::string SharedNote(std::span<const int> shared_with);
 
 // The pop-up hint of a shared binding's label, "Also bound to Select";

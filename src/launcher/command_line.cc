@@ -110,7 +110,6 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     return command;
   }
   SettingsCommand& settings = command.settings;
-  bool settings_file_given = false;
   bool options_end = false;  // "--" was read: what follows is no option
   for (std::size_t at = 0; at < arguments.size();) {
     const std::string_view argument = arguments[at];
@@ -159,11 +158,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       if (settings_file->empty()) {
         return UsageError("option '--settings-file' needs a file");
       }
-      if (settings_file_given) {
+      // An empty file is refused above: one already set was given before.
+      if (!settings.settings_file.empty()) {
         return UsageError("option '--settings-file' is given twice");
       }
-      settings_file_given = true;
-      command.settings_file = *settings_file;
+      settings.settings_file = *settings_file;
     }
   }
   if (settings.show && !settings.changes.empty()) {
@@ -262,18 +261,17 @@ StartDecision DecideStart(std::span<const std::string_view> arguments) {
   StartDecision decision;
   switch (command.action) {
     case CommandAction::kStartWindow:
-      if (command.settings_file.empty()) return decision;
+      if (command.settings.settings_file.empty()) return decision;
       try {
-        decision.settings_file = CheckSettingsFile(command.settings_file);
+        decision.settings_file =
+            CheckSettingsFile(command.settings.settings_file);
       } catch (const FileError& error) {
         decision.err = std::string(kProgramName) + ": " + error.what() + "\n";
         decision.exit_status = 1;
       }
       return decision;
     case CommandAction::kSettings: {
-      SettingsCommand settings = command.settings;
-      settings.settings_file = command.settings_file;
-      CommandOutcome outcome = RunSettingsCommand(settings);
+      CommandOutcome outcome = RunSettingsCommand(command.settings);
       decision.exit_status = outcome.exit_status;
       decision.out = std::move(outcome.out);
       decision.err = std::move(outcome.err);

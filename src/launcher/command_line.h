@@ -26,10 +26,9 @@ enum class CommandAction {
 
 struct CommandLine {
   CommandAction action = CommandAction::kStartWindow;
-  std::string settings_file;  // --settings-file FILE, as given
-  std::string error;          // what was wrong, for kUsageError: one line
-  // For kSettings: what to show or change (its settings_file is left empty;
-  // the one above counts).
+  std::string error;  // what was wrong, for kUsageError: one line
+  // --settings-file FILE, as given, for every action; and, for kSettings,
+  // what to show or change.
   SettingsCommand settings;
 };
 

@@ -125,7 +125,7 @@ TEST(CommandLineTest, AcceptsTheWindowsFormsAndTheLoneOptions) {
     SCOPED_TRACE(trace);
     const CommandLine command = ParseCommandLine(c.arguments);
     EXPECT_EQ(command.action, c.action);
-    EXPECT_EQ(command.settings_file, c.settings_file);
+    EXPECT_EQ(command.settings.settings_file, c.settings_file);
     EXPECT_EQ(command.error, c.error);
   }
 }

@@ -66,9 +66,8 @@ class Launcher {
   void OnCaptureClick(CaptureSlot capture);
   // The timer's tick: binds what counts now (for the keyboard, what is held
   // or was tapped since the click; for a controller, what is held); with
-  // nothing held the binding
-  // stays exactly as it was, and a key that cannot be bound (see
-  // KeyCapture) leaves it so too, with a beep.
+  // nothing held the binding stays exactly as it was, and a key that cannot
+  // be bound (see KeyCapture) leaves it so too, with a beep.
   void OnCaptureTimer(CaptureSlot capture);
 
   // Whether a keyboard capture waits for its tick.

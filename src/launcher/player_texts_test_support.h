@@ -3,10 +3,9 @@
 // both windows' and the message box's. They are the game's own, typos
 // included ("Shirf", "Rigth"): a test that checks one holds the program's
 // text against this copy, not against the program's own constant. Header
-// only, so
-// that the tests of either system include it without a library; plain
-// character arrays, so that a test compares them with a std::string or
-// builds on them as it would on a literal.
+// only, so that the tests of either system include it without a library;
+// plain character arrays, so that a test compares them with a std::string
+// or builds on them as it would on a literal.
 #ifndef QLM_LAUNCHER_PLAYER_TEXTS_TEST_SUPPORT_H_
 #define QLM_LAUNCHER_PLAYER_TEXTS_TEST_SUPPORT_H_
 

@@ -15,6 +15,7 @@
 #include "launcher/settings_show.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
+#include "settings/ini_text.h"
 #include "settings/languages.h"
 #include "settings/reset_defaults.h"
 #include "settings/settings_reader.h"
@@ -23,19 +24,6 @@
 
 namespace qlm {
 namespace {
-
-char AsciiLower(char character) {
-  return character >= 'A' && character <= 'Z'
-             ? static_cast<char>(character - 'A' + 'a')
-             : character;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
-}
 
 // A number written only with digits, without a leading zero, that fits
 // `limit`; nothing otherwise.
@@ -85,7 +73,7 @@ const VideoMode* FindVideoModeByName(std::string_view text) {
   for (const VideoMode& mode : kVideoModes) {
     const std::string size =
         std::string(mode.width) + "x" + std::string(mode.height);
-    if (SameIgnoringCase(text, mode.text) || SameIgnoringCase(text, size)) {
+    if (EqualsIgnoreCase(text, mode.text) || EqualsIgnoreCase(text, size)) {
       return &mode;
     }
   }
@@ -94,17 +82,17 @@ const VideoMode* FindVideoModeByName(std::string_view text) {
 
 std::optional<bool> OnOff(std::string_view text) {
   for (const std::string_view on : {"on", "1", "true", "yes"}) {
-    if (SameIgnoringCase(text, on)) return true;
+    if (EqualsIgnoreCase(text, on)) return true;
   }
   for (const std::string_view off : {"off", "0", "false", "no"}) {
-    if (SameIgnoringCase(text, off)) return false;
+    if (EqualsIgnoreCase(text, off)) return false;
   }
   return std::nullopt;
 }
 
 const Language* FindLanguage(std::string_view text) {
   for (const Language& language : kLanguages) {
-    if (SameIgnoringCase(text, language.name) ||
+    if (EqualsIgnoreCase(text, language.name) ||
         text == std::string_view(&language.index, 1)) {
       return &language;
     }
@@ -114,8 +102,8 @@ const Language* FindLanguage(std::string_view text) {
 
 std::optional<int> FindSlot(std::string_view text) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    if (SameIgnoringCase(text, kBindingSlots[slot].settings_key) ||
-        SameIgnoringCase(text, kBindingSlots[slot].caption)) {
+    if (EqualsIgnoreCase(text, kBindingSlots[slot].settings_key) ||
+        EqualsIgnoreCase(text, kBindingSlots[slot].caption)) {
       return slot;
     }
   }
@@ -130,7 +118,7 @@ std::optional<KeyboardBinding> FindKey(std::string_view text) {
   std::string keycode = KeyNameToCode(text);
   if (!keycode.empty()) return KeyboardBinding{std::string(text), keycode};
   for (const KeyNameRow& row : KeyNameTable()) {
-    if (SameIgnoringCase(text, row.name)) {
+    if (EqualsIgnoreCase(text, row.name)) {
       return KeyboardBinding{std::string(row.name), KeyNameToCode(row.name)};
     }
   }
@@ -147,11 +135,12 @@ bool OneSlipApart(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);
   if (b.size() - a.size() > 1) return false;
   std::size_t front = 0;
-  while (front < a.size() && AsciiLower(a[front]) == AsciiLower(b[front])) {
+  while (front < a.size() &&
+         EqualsIgnoreCase(a.substr(front, 1), b.substr(front, 1))) {
     ++front;
   }
   const std::size_t skip = a.size() == b.size() ? 1 : 0;
-  return SameIgnoringCase(a.substr(std::min(front + skip, a.size())),
+  return EqualsIgnoreCase(a.substr(std::min(front + skip, a.size())),
                           b.substr(std::min(front + 1, b.size())));
 }
 
@@ -197,7 +186,7 @@ ChangeReading ReadSet(std::span<const std::string_view> arguments) {
   const std::string_view name = arguments[1];
   const std::string_view value = arguments[2];
   SettingsChange change;
-  if (SameIgnoringCase(name, "video-mode")) {
+  if (EqualsIgnoreCase(name, "video-mode")) {
     const VideoMode* mode = FindVideoModeByName(value);
     if (mode == nullptr) {
       return Wrong("unknown video mode " + Quoted(value) +
@@ -207,9 +196,9 @@ ChangeReading ReadSet(std::span<const std::string_view> arguments) {
     }
     change.kind = ChangeKind::kVideoMode;
     change.value = mode->text;
-  } else if (SameIgnoringCase(name, "fullscreen") ||
-             SameIgnoringCase(name, "pause-in-background")) {
-    const bool fullscreen = SameIgnoringCase(name, "fullscreen");
+  } else if (EqualsIgnoreCase(name, "fullscreen") ||
+             EqualsIgnoreCase(name, "pause-in-background")) {
+    const bool fullscreen = EqualsIgnoreCase(name, "fullscreen");
     const std::optional<bool> on = OnOff(value);
     if (!on) {
       return Wrong(Quoted(fullscreen ? "fullscreen" : "pause-in-background") +
@@ -218,7 +207,7 @@ ChangeReading ReadSet(std::span<const std::string_view> arguments) {
     change.kind =
         fullscreen ? ChangeKind::kFullscreen : ChangeKind::kPauseInBackground;
     change.on = *on;
-  } else if (SameIgnoringCase(name, "language")) {
+  } else if (EqualsIgnoreCase(name, "language")) {
     const Language* language = FindLanguage(value);
     if (language == nullptr) {
       return Wrong("unknown language " + Quoted(value) +
@@ -244,8 +233,8 @@ ChangeReading ReadBind(std::span<const std::string_view> arguments) {
         "(bind keyboard ACTION KEY, bind controller ACTION BUTTON)");
   }
   const std::string_view column = arguments[1];
-  const bool keyboard = SameIgnoringCase(column, "keyboard");
-  if (!keyboard && !SameIgnoringCase(column, "controller")) {
+  const bool keyboard = EqualsIgnoreCase(column, "keyboard");
+  if (!keyboard && !EqualsIgnoreCase(column, "controller")) {
     return Wrong("'bind' takes keyboard or controller, not " + Quoted(column));
   }
   if (arguments.size() < 4) {
@@ -292,9 +281,9 @@ ChangeReading ReadReset(std::span<const std::string_view> arguments) {
     return Wrong("'reset' needs keyboard or controller");
   }
   SettingsChange change;
-  if (SameIgnoringCase(arguments[1], "keyboard")) {
+  if (EqualsIgnoreCase(arguments[1], "keyboard")) {
     change.kind = ChangeKind::kResetKeyboard;
-  } else if (SameIgnoringCase(arguments[1], "controller")) {
+  } else if (EqualsIgnoreCase(arguments[1], "controller")) {
     change.kind = ChangeKind::kResetController;
   } else {
     return Wrong("'reset' takes keyboard or controller, not " +
@@ -306,19 +295,19 @@ ChangeReading ReadReset(std::span<const std::string_view> arguments) {
 }  // namespace
 
 bool IsShowVerb(std::string_view word) {
-  return SameIgnoringCase(word, "show");
+  return EqualsIgnoreCase(word, "show");
 }
 
 bool IsChangeVerb(std::string_view word) {
-  return SameIgnoringCase(word, "set") || SameIgnoringCase(word, "bind") ||
-         SameIgnoringCase(word, "reset");
+  return EqualsIgnoreCase(word, "set") || EqualsIgnoreCase(word, "bind") ||
+         EqualsIgnoreCase(word, "reset");
 }
 
 ChangeReading ReadChange(std::span<const std::string_view> arguments) {
   if (arguments.empty()) return Wrong("no change given");
-  if (SameIgnoringCase(arguments[0], "set")) return ReadSet(arguments);
-  if (SameIgnoringCase(arguments[0], "bind")) return ReadBind(arguments);
-  if (SameIgnoringCase(arguments[0], "reset")) return ReadReset(arguments);
+  if (EqualsIgnoreCase(arguments[0], "set")) return ReadSet(arguments);
+  if (EqualsIgnoreCase(arguments[0], "bind")) return ReadBind(arguments);
+  if (EqualsIgnoreCase(arguments[0], "reset")) return ReadReset(arguments);
   return Wrong("unknown command " + Quoted(arguments[0]));
 }
 

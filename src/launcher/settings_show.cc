@@ -1,11 +1,12 @@
 #include "launcher/settings_show.h"
 
-#include <array>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "keys/key_code_display_name.h"
+#include "keys/utf8.h"
 #include "launcher/binding_clashes.h"
 #include "settings/binding_slots.h"
 #include "settings/file_error.h"
@@ -14,19 +15,6 @@
 
 namespace qlm {
 namespace {
-
-// The actions whose binding in `bindings` equals that of `slot`.
-std::vector<std::string_view> SharedWith(
-    const std::array<std::string, kSlotCount>& bindings, int slot) {
-  std::vector<std::string_view> others;
-  if (!ClashingSlots(bindings)[slot]) return others;
-  for (int other = 0; other < kSlotCount; ++other) {
-    if (other != slot && bindings[other] == bindings[slot]) {
-      others.push_back(kBindingSlots[other].settings_key);
-    }
-  }
-  return others;
-}
 
 // The file the values come from and a save goes to, for the player; with
 // whether it exists.
@@ -65,29 +53,14 @@ std::string JsonString(std::string_view text) {
       ++at;
       continue;
     }
-    // The length a lead byte announces and the smallest code point it may
-    // carry, so that overlong forms and surrogates count as invalid.
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2, code = byte & 0x1F, least = 0x80;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3, code = byte & 0x0F, least = 0x800;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4, code = byte & 0x07, least = 0x10000;
-    }
-    bool valid = length != 0 && at + length <= text.size();
-    for (std::size_t i = 1; valid && i < length; ++i) {
-      const auto next = static_cast<unsigned char>(text[at + i]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    valid = valid && code >= least && code <= 0x10FFFF &&
-            !(code >= 0xD800 && code <= 0xDFFF);
-    if (valid) {
-      json.append(text.substr(at, length));
-      at += length;
+    // Surrogates, which the sequence reader lets through for UTF-16's
+    // sake, are no characters and have no place in JSON.
+    const std::optional<Utf8Sequence> sequence =
+        ReadUtf8Sequence(text.substr(at));
+    if (sequence &&
+        !(sequence->code_point >= 0xD800 && sequence->code_point <= 0xDFFF)) {
+      json.append(text.substr(at, sequence->length));
+      at += sequence->length;
     } else {
       json += "\\ufffd";
       ++at;
@@ -119,15 +92,17 @@ std::string ShowText(const WindowValues& values,
   text += std::string("\npause-in-background: ") +
           (settings.pause_in_bg ? "on" : "off");
   text += "\nlanguage: " + settings.language + "\n";
-  auto shared = [](const std::vector<std::string_view>& others) {
+  // ", shared with Left and Chat": the actions of the other slots `others`.
+  auto shared = [](const std::vector<int>& others) {
     if (others.empty()) return std::string();
     std::string note = ", shared with ";
     for (std::size_t i = 0; i < others.size(); ++i) {
       if (i > 0) note += " and ";
-      note += others[i];
+      note += kBindingSlots[others[i]].settings_key;
     }
     return note;
   };
+  const auto keyboard_shared = SharingSlots(settings.keycodes);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string& keycode = settings.keycodes[slot];
     text += "keyboard " + std::string(kBindingSlots[slot].settings_key) + ": ";
@@ -136,15 +111,16 @@ std::string ShowText(const WindowValues& values,
     } else {
       const std::string& name = values.key_names[slot];
       text += (name.empty() ? "unnamed key" : name) + " (" + keycode + ")";
-      text += shared(SharedWith(settings.keycodes, slot));
+      text += shared(keyboard_shared[slot]);
     }
     text += "\n";
   }
+  const auto controller_shared = SharingSlots(settings.buttons);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string& button = settings.buttons[slot];
     text += "controller " + std::string(kBindingSlots[slot].settings_key) +
             ": " + (button.empty() ? "none" : button);
-    text += shared(SharedWith(settings.buttons, slot)) + "\n";
+    text += shared(controller_shared[slot]) + "\n";
   }
   return text;
 }

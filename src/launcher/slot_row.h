@@ -13,20 +13,6 @@
 
 namespace qlm {
 
-// The slot control that captures a binding of `column`: the keyboard or
-// controller button.
-constexpr SlotControl CaptureButtonOf(BindingColumn column) {
-  return column == BindingColumn::kKeyboard ? SlotControl::kKeyboardButton
-                                            : SlotControl::kControllerButton;
-}
-
-// The slot control that shows a binding of `column`: the key name or the
-// button number.
-constexpr SlotControl BindingLabelOf(BindingColumn column) {
-  return column == BindingColumn::kKeyboard ? SlotControl::kKeyName
-                                            : SlotControl::kButtonNumber;
-}
-
 // The handles of one row. A toolkit whose buttons and labels are of
 // different types names both; where one handle type serves every control,
 // the row is also indexed by SlotControl.

@@ -48,10 +48,10 @@ TEST(SlotRowTest, IndexesEachMemberByItsSlotControl) {
 TEST(SlotRowTest, NamesEachColumnsCaptureButtonAndBindingLabel) {
   SlotRows<int> rows{};
   rows[3] = {1, 2, 3, 4, 5, 6};
-  EXPECT_EQ(rows[3][CaptureButtonOf(BindingColumn::kKeyboard)], 1);
-  EXPECT_EQ(rows[3][BindingLabelOf(BindingColumn::kKeyboard)], 2);
-  EXPECT_EQ(rows[3][BindingLabelOf(BindingColumn::kController)], 5);
-  EXPECT_EQ(rows[3][CaptureButtonOf(BindingColumn::kController)], 6);
+  EXPECT_EQ(rows[3].capture_button(BindingColumn::kKeyboard), 1);
+  EXPECT_EQ(rows[3].binding_label(BindingColumn::kKeyboard), 2);
+  EXPECT_EQ(rows[3].binding_label(BindingColumn::kController), 5);
+  EXPECT_EQ(rows[3].capture_button(BindingColumn::kController), 6);
   EXPECT_EQ(rows.size(), static_cast<std::size_t>(kSlotCount));
 }
 
