@@ -37,6 +37,17 @@ class Bmp8View {
   // 0 <= y < height(), 0 <= x, x + count <= width().
   void ReadPixels(int x, int y, int count, unsigned char* rgb) const;
 
+  // The rows as the file stores them, for a reader that takes a paletted
+  // bitmap whole (as Windows' DIBs are): the bottom row first, each row
+  // width() palette indices padded to a multiple of 4 bytes.
+  std::span<const unsigned char> rows() const { return pixels_; }
+
+  // The palette as RGB triples; every index in rows() names one of the
+  // file's own colours, and the entries past them are black.
+  const std::array<std::array<unsigned char, 3>, 256>& palette() const {
+    return palette_;
+  }
+
  private:
   Bmp8View() = default;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -94,6 +95,32 @@ TEST(BmpImageTest, ViewReadsAnyRunOfARow) {
         EXPECT_EQ(run, std::vector<unsigned char>(from, from + 3 * count));
       }
     }
+  }
+}
+
+// A reader that takes the paletted rows whole gets the file's own bytes,
+// bottom row first and padded, and the palette they index; the entries
+// past the file's colours are black.
+TEST(BmpImageTest, ViewGivesTheStoredRowsAndTheirPalette) {
+  const std::vector<unsigned char> file = SmallBmp();
+  const std::optional<Bmp8View> view = Bmp8View::Parse(file);
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(view->rows().data(), file.data() + kPixelsAt);
+  EXPECT_EQ(view->rows().size(), 4u * kHeight);
+  const std::vector<unsigned char> expected = ExpectedRgb();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      SCOPED_TRACE(testing::Message() << "row " << y << ", x " << x);
+      const unsigned char index = view->rows()[4 * (kHeight - 1 - y) + x];
+      const auto from = expected.begin() + 3 * (kWidth * y + x);
+      const auto& colour = view->palette()[index];
+      EXPECT_EQ(std::vector<unsigned char>(colour.begin(), colour.end()),
+                std::vector<unsigned char>(from, from + 3));
+    }
+  }
+  for (std::size_t i = 4; i < view->palette().size(); ++i) {
+    EXPECT_EQ(view->palette()[i], (std::array<unsigned char, 3>{0, 0, 0}))
+        << "entry " << i;
   }
 }
 

@@ -1,55 +1,29 @@
 #include "win32/background_picture.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <utility>
-#include <vector>
 
 #include "resources/embedded_resources.h"
 #include "win32/dpi_scale.h"
 
 namespace qlm {
-namespace {
-
-// The rows read and drawn at once at 96 DPI: about 72 KB for the whole
-// picture's width.
-constexpr int kStripRows = 32;
-
-// The header of a top-down DIB of `width` by `height` pixels, 24 bits each.
-BITMAPINFO RgbInfo(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
-
-// The bytes of one row of such a DIB: 3 a pixel, padded to 4.
-std::size_t RgbStride(int width) {
-  return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-}
-
-// Reads `height` rows of `width` pixels from (`x`, `y`) of `picture` into
-// `rows`, as a DIB holds them: blue, green, red.
-void ReadRows(const Bmp8View& picture, int x, int y, int width, int height,
-              std::vector<unsigned char>& rows) {
-  const std::size_t stride = RgbStride(width);
-  rows.resize(stride * static_cast<std::size_t>(height));
-  for (int row = 0; row < height; ++row) {
-    unsigned char* pixels =
-        rows.data() + stride * static_cast<std::size_t>(row);
-    picture.ReadPixels(x, y + row, width, pixels);
-    for (int i = 0; i < width; ++i) std::swap(pixels[3 * i], pixels[3 * i + 2]);
-  }
-}
-
-}  // namespace
 
 BackgroundPicture::BackgroundPicture()
-    : source_(Bmp8View::Parse(BackgroundBmp())) {}
+    : source_(Bmp8View::Parse(BackgroundBmp())) {
+  if (!source_) return;
+  // GDI reads the header and palette as structures, so they are built
+  // here; the rows are bytes, read where the program holds them.
+  info_.header.biSize = sizeof(info_.header);
+  info_.header.biWidth = source_->width();
+  info_.header.biHeight = source_->height();  // bottom-up, as stored
+  info_.header.biPlanes = 1;
+  info_.header.biBitCount = 8;
+  info_.header.biCompression = BI_RGB;
+  info_.header.biClrUsed = 256;
+  for (std::size_t i = 0; i < info_.colours.size(); ++i) {
+    const auto& rgb = source_->palette()[i];
+    info_.colours[i] = {rgb[2], rgb[1], rgb[0], 0};
+  }
+}
 
 BackgroundPicture::~BackgroundPicture() {
   if (scaled_ != nullptr) DeleteObject(scaled_);
@@ -66,10 +40,6 @@ void BackgroundPicture::SetDpi(HWND window, int dpi) {
   const int height = Scaled(source_height, dpi);
   size_ = {width, height};
   if (width == source_width && height == source_height) return;
-  // The whole picture, decoded only for as long as it is scaled.
-  std::vector<unsigned char> rows;
-  ReadRows(*source_, 0, 0, source_width, source_height, rows);
-  const BITMAPINFO info = RgbInfo(source_width, source_height);
   HDC screen = GetDC(window);
   HDC memory = CreateCompatibleDC(screen);
   scaled_ = CreateCompatibleBitmap(screen, width, height);
@@ -77,7 +47,7 @@ void BackgroundPicture::SetDpi(HWND window, int dpi) {
   SetStretchBltMode(memory, HALFTONE);
   SetBrushOrgEx(memory, 0, 0, nullptr);
   StretchDIBits(memory, 0, 0, width, height, 0, 0, source_width, source_height,
-                rows.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                source_->rows().data(), Info(), DIB_RGB_COLORS, SRCCOPY);
   SelectObject(memory, old_bitmap);
   DeleteDC(memory);
   ReleaseDC(window, screen);
@@ -93,28 +63,14 @@ bool BackgroundPicture::Draw(HDC dc, int x, int y) const {
     return true;
   }
   if (!source_ || size_.cx == 0) return false;
-  DrawUnscaled(dc, x, y);
+  // Unscaled; GDI draws only the part inside the DC's clipping.
+  StretchDIBits(dc, x, y, size_.cx, size_.cy, 0, 0, size_.cx, size_.cy,
+                source_->rows().data(), Info(), DIB_RGB_COLORS, SRCCOPY);
   return true;
 }
 
-void BackgroundPicture::DrawUnscaled(HDC dc, int x, int y) const {
-  RECT clip{};
-  if (GetClipBox(dc, &clip) == ERROR) return;
-  // The clipping in the picture's own coordinates, within the picture.
-  const int left = std::max<int>(clip.left - x, 0);
-  const int top = std::max<int>(clip.top - y, 0);
-  const int right = std::min<int>(clip.right - x, size_.cx);
-  const int bottom = std::min<int>(clip.bottom - y, size_.cy);
-  if (left >= right || top >= bottom) return;
-  const int width = right - left;
-  std::vector<unsigned char> rows;
-  for (int row = top; row < bottom; row += kStripRows) {
-    const int height = std::min(kStripRows, bottom - row);
-    ReadRows(*source_, left, row, width, height, rows);
-    const BITMAPINFO info = RgbInfo(width, height);
-    StretchDIBits(dc, x + left, y + row, width, height, 0, 0, width, height,
-                  rows.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-  }
+const BITMAPINFO* BackgroundPicture::Info() const {
+  return reinterpret_cast<const BITMAPINFO*>(&info_);
 }
 
 }  // namespace qlm

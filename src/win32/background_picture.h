@@ -1,15 +1,16 @@
 // The window's background: the picture embedded in the program (an 8-bit
 // BMP, read by resources/bmp_image.h) at the window's DPI, its top left
-// corner at the client area's. At 96 DPI it is drawn from the embedded
-// file itself, a strip of rows at a time and only where the DC may draw:
-// no decoded copy of the whole picture is kept. At another DPI it is scaled
-// once (the system's halftone stretching) into a bitmap of the screen's
-// kind, kept for the paints after.
+// corner at the client area's. At 96 DPI it is drawn straight from the
+// embedded file's palette indices, only where the DC may draw: no decoded
+// copy of the picture is ever made. At another DPI it is scaled once (the
+// system's halftone stretching) into a bitmap of the screen's kind, kept
+// for the paints after.
 #ifndef QLM_WIN32_BACKGROUND_PICTURE_H_
 #define QLM_WIN32_BACKGROUND_PICTURE_H_
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 
 #include "resources/bmp_image.h"
@@ -37,10 +38,14 @@ class BackgroundPicture {
   bool Draw(HDC dc, int x, int y) const;
 
  private:
-  // Draws the unscaled picture's part inside `dc`'s clipping.
-  void DrawUnscaled(HDC dc, int x, int y) const;
+  // The embedded rows' header and palette, as GDI reads a DIB's.
+  const BITMAPINFO* Info() const;
 
   std::optional<Bmp8View> source_;
+  struct {
+    BITMAPINFOHEADER header;
+    std::array<RGBQUAD, 256> colours;
+  } info_{};
   SIZE size_{};
   HBITMAP scaled_ = nullptr;  // at a DPI other than 96 only
 };

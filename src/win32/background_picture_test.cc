@@ -113,7 +113,7 @@ TEST(BackgroundPictureTest, At96DpiDrawsOnlyWhatASmallDcAtAnOffsetShows) {
     POINT at;  // where the DC's corner lies on the picture
   };
   const Case cases[] = {
-      {"inside, across two strips of rows", {101, 20}},
+      {"inside the picture", {101, 20}},
       {"at the top left corner", {0, 0}},
       {"past the right and bottom edges", {width - 30, height - 17}},
       {"before the left and top edges", {-25, -9}},

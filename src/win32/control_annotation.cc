@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/win32/win32_system_library.h"
+
 namespace qlm {
 namespace {
 
@@ -24,10 +26,7 @@ bool service_tried = false;
 IAccPropServices* Service() {
   service_tried = true;
   static IAccPropServices* const service = []() -> IAccPropServices* {
-    // From the system's folder only, never from the program's.
-    HMODULE ole =
-        LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (ole == nullptr) ole = LoadLibraryW(L"ole32.dll");
+    const HMODULE ole = LoadSystemLibrary(L"ole32.dll");
     if (ole == nullptr) return nullptr;
     const auto initialize = reinterpret_cast<CoInitializeExCall>(
         reinterpret_cast<void*>(GetProcAddress(ole, "CoInitializeEx")));

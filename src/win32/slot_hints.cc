@@ -4,27 +4,19 @@
 
 #include <string_view>
 
+#include "platform/win32/win32_system_library.h"
 #include "platform/win32/win32_wide_text.h"
 #include "settings/binding_slots.h"
 
 namespace qlm {
 namespace {
 
-// The common controls' DLL, loaded once: from the system's folder only,
-// never from the program's; kept loaded for as long as the program runs,
-// as the hints' window lives in it. False where it cannot be had.
+// The common controls' DLL, loaded once (LoadSystemLibrary); kept loaded
+// for as long as the program runs, as the hints' window lives in it. False
+// where it cannot be had.
 bool LoadCommonControls() {
   using InitCommonControlsExCall = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-  HMODULE controls =
-      LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (controls == nullptr) {
-    // A system without that flag refuses it: the full path instead.
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return false;
-    controls = LoadLibraryW(
-        (std::wstring(folder, length) + L"\\comctl32.dll").c_str());
-  }
+  const HMODULE controls = LoadSystemLibrary(L"comctl32.dll");
   if (controls == nullptr) return false;
   const auto init =
       reinterpret_cast<InitCommonControlsExCall>(reinterpret_cast<void*>(

@@ -780,13 +780,16 @@ INSTANTIATE_TEST_SUITE_P(Columns, ResetTest,
                                              Control::kResetController,
                                              BindingColumn::kController}));
 
-// A start with no settings file anywhere: LocalAppData points into a fresh
-// folder, in which the game has made its own folder but no file yet.
-class FirstStartTest : public settings_test::SettingsFolderTest {
+// A window started with no settings file anywhere, in the fresh folders
+// LocalAppData and ProgramData point into; MakeGameFolders makes what the
+// game has made there before the start.
+class StartWithoutFileTest : public settings_test::SettingsFolderTest {
  protected:
+  virtual void MakeGameFolders() = 0;
+
   void SetUp() override {
     SettingsFolderTest::SetUp();
-    MakeFolder(Folder2());
+    MakeGameFolders();
     window_ = MakeWindow({keys_, controller_, sound_, opener_}, "");
     ASSERT_NE(window_->window(), nullptr);
     BoxAnswerer answerer(window_->window());
@@ -804,6 +807,12 @@ class FirstStartTest : public settings_test::SettingsFolderTest {
   NoOpener opener_;
   std::unique_ptr<Win32LauncherWindow> window_;
   std::vector<SeenBox> start_boxes_;
+};
+
+// The game has made its own folder in LocalAppData, but no file yet.
+class FirstStartTest : public StartWithoutFileTest {
+ protected:
+  void MakeGameFolders() override { MakeFolder(Folder2()); }
 };
 
 TEST_F(FirstStartTest, WarnsBeforeShowingTheDesignValuesAndDefaults) {
@@ -840,29 +849,12 @@ TEST_F(FirstStartTest, FirstSaveCreatesTheFileInLocalAppData) {
 
 // The game has made neither of its folders: the warning says it must run
 // once first, and a save says so again and creates nothing.
-class NeverRunStartTest : public settings_test::SettingsFolderTest {
+class NeverRunStartTest : public StartWithoutFileTest {
  protected:
-  void SetUp() override {
-    SettingsFolderTest::SetUp();
+  void MakeGameFolders() override {
     MakeFolder(ProgramData());
     MakeFolder(LocalAppData());
-    window_ = MakeWindow({keys_, controller_, sound_, opener_}, "");
-    ASSERT_NE(window_->window(), nullptr);
-    BoxAnswerer answerer(window_->window());
-    window_->Start();
-    start_boxes_ = answerer.answered();
   }
-  void TearDown() override {
-    DestroyLauncherWindow(window_);
-    SettingsFolderTest::TearDown();
-  }
-
-  Win32KeyboardState keys_;
-  NoController controller_;
-  Silence sound_;
-  NoOpener opener_;
-  std::unique_ptr<Win32LauncherWindow> window_;
-  std::vector<SeenBox> start_boxes_;
 };
 
 TEST_F(NeverRunStartTest, WarnsThatTheGameMustRunFirstAndSavesNothing) {

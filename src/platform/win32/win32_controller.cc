@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/win32_system_library.h"
+
 namespace qlm {
 namespace {
 
@@ -81,10 +83,9 @@ std::uint32_t XInputController::XInputButtons() {
   if (!loaded_) {
     loaded_ = true;
     for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
-      // XInput comes with the system: looked for in System32 only, so that
-      // no copy in the working folder is run in its place.
-      const HMODULE module =
-          LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+      // XInput comes with the system: no copy in the working folder is run
+      // in its place.
+      const HMODULE module = LoadSystemLibrary(name);
       if (module == nullptr) continue;
       FARPROC function =
           GetProcAddress(module, MAKEINTRESOURCEA(kGetStateExOrdinal));

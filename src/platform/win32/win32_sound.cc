@@ -7,10 +7,10 @@
 // After windows.h, whose types it uses.
 #include <mmsystem.h>
 
-#include <string>
 #include <utility>
 
 #include "platform/wave_image.h"
+#include "platform/win32/win32_system_library.h"
 
 namespace qlm {
 namespace {
@@ -24,17 +24,7 @@ using PlaySoundCall = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
 // plays on from it. Null when it cannot be had.
 PlaySoundCall SystemPlaySound() {
   static const PlaySoundCall play = []() -> PlaySoundCall {
-    // From the system's folder only, never from the program's.
-    HMODULE winmm =
-        LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (winmm == nullptr) {
-      // A system without that flag refuses it: the full path instead.
-      wchar_t folder[MAX_PATH] = {};
-      const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-      if (length == 0 || length >= MAX_PATH) return nullptr;
-      winmm =
-          LoadLibraryW((std::wstring(folder, length) + L"\\winmm.dll").c_str());
-    }
+    const HMODULE winmm = LoadSystemLibrary(L"winmm.dll");
     if (winmm == nullptr) return nullptr;
     return reinterpret_cast<PlaySoundCall>(
         reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
