@@ -3,7 +3,7 @@
 namespace qlm {
 
 bool KeyHoldBack::HoldsBack(KeyEventKind kind, bool capture_pending,
-                            const std::function<KeyCodeSet()>& held_now) {
+                            const std::function<KeySet()>& held_now) {
   if (kind == KeyEventKind::kOther) return false;
   if (capture_pending) return true;
   if (held_at_tick_.none()) return false;

@@ -7,14 +7,14 @@
 #ifndef QLM_LAUNCHER_KEY_HOLD_BACK_H_
 #define QLM_LAUNCHER_KEY_HOLD_BACK_H_
 
-#include <bitset>
 #include <functional>
+
+#include "capture/key_press_log.h"
 
 namespace qlm {
 
-// A set of keys by the system's small key code: the X keycode on Linux, the
-// virtual-key code on Windows.
-using KeyCodeSet = std::bitset<256>;
+// Keys are the keyboard service's sets of key codes (KeySet): the X keycode
+// on Linux, the virtual-key code on Windows.
 
 // What a window event is, as far as holding back goes. A character is the
 // text a key press typed (Windows sends it as a message of its own).
@@ -24,7 +24,7 @@ class KeyHoldBack {
  public:
   // At the tick of a keyboard capture: the keys held then stay held back
   // until released. An empty set holds nothing back after the tick.
-  void NoteCaptureTick(const KeyCodeSet& held) { held_at_tick_ = held; }
+  void NoteCaptureTick(const KeySet& held) { held_at_tick_ = held; }
 
   // Whether an event of `kind` is held back from the controls.
   // `capture_pending` tells whether a keyboard capture is armed and has not
@@ -32,9 +32,9 @@ class KeyHoldBack {
   // is called only while keys held at a tick are still followed, and its
   // answer ends the following once none of them is held any more.
   bool HoldsBack(KeyEventKind kind, bool capture_pending,
-                 const std::function<KeyCodeSet()>& held_now);
+                 const std::function<KeySet()>& held_now);
   bool HoldsBack(KeyEventKind kind, bool capture_pending,
-                 const KeyCodeSet& held_now) {
+                 const KeySet& held_now) {
     return HoldsBack(kind, capture_pending, [&] { return held_now; });
   }
 
@@ -42,7 +42,7 @@ class KeyHoldBack {
   bool Following() const { return held_at_tick_.any(); }
 
  private:
-  KeyCodeSet held_at_tick_;
+  KeySet held_at_tick_;
 };
 
 }  // namespace qlm

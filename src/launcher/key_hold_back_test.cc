@@ -12,8 +12,8 @@ constexpr int kSpace = 65;  // X keycodes; any small codes would do
 constexpr int kShift = 50;
 constexpr int kTab = 23;
 
-KeyCodeSet Keys(std::initializer_list<int> codes) {
-  KeyCodeSet keys;
+KeySet Keys(std::initializer_list<int> codes) {
+  KeySet keys;
   for (const int code : codes) keys.set(code);
   return keys;
 }
@@ -23,14 +23,14 @@ KeyCodeSet Keys(std::initializer_list<int> codes) {
 // held as it happens and whether it must be held back.
 struct Step {
   bool tick;
-  KeyCodeSet held;
+  KeySet held;
   KeyEventKind kind = KeyEventKind::kOther;
   bool pending = false;
   bool held_back = false;
 };
 
-Step Tick(KeyCodeSet held) { return {true, held}; }
-Step Event(KeyEventKind kind, bool pending, KeyCodeSet held, bool held_back) {
+Step Tick(KeySet held) { return {true, held}; }
+Step Event(KeyEventKind kind, bool pending, KeySet held, bool held_back) {
   return {false, held, kind, pending, held_back};
 }
 

@@ -15,8 +15,8 @@
 namespace qlm {
 namespace {
 
-KeyCodeSet Codes(std::initializer_list<int> codes) {
-  KeyCodeSet set;
+KeySet Codes(std::initializer_list<int> codes) {
+  KeySet set;
   for (const int code : codes) set.set(code);
   return set;
 }
@@ -25,7 +25,7 @@ TEST(KeysDownAtMessageTest, GivesTheThreadsKeysDownWithoutTheMouseButtons) {
   struct Case {
     std::string name;
     std::initializer_list<int> down;
-    KeyCodeSet expected;
+    KeySet expected;
   };
   const Case cases[] = {
       {"nothing", {}, {}},
