@@ -39,12 +39,10 @@ void MessageLoop::NoteKeyboardCaptureTick() {
 }
 
 bool MessageLoop::HoldsBack(const MSG& message) {
-  const KeyEventKind kind = KindOf(message);
-  if (kind == KeyEventKind::kOther) return false;
   // Whether a key was down when this message was sent, not now: a repeat
   // of the held key still waiting when it is released would otherwise get
   // through, and its release after it.
-  return hold_back_.HoldsBack(kind, keyboard_capture_pending_(),
+  return hold_back_.HoldsBack(KindOf(message), keyboard_capture_pending_(),
                               KeysDownAtMessage);
 }
 
