@@ -1,14 +1,9 @@
 #include <dirent.h>
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
