@@ -125,13 +125,12 @@ std::vector<double> TimeListings(const ProcessSpec& spec, int runs,
     ProcessSpec listing = spec;
     listing.arguments = {"--list-settings-files"};
     listing.output_log = log.string();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     SpawnedProcess process(listing);
     if (process.Wait() != 0) {
       throw std::runtime_error(spec.program + " --list-settings-files failed");
     }
-    seconds.push_back(
-        duration<double>(std::chrono::steady_clock::now() - start).count());
+    seconds.push_back(Since(start, Clock::now()));
   }
   return seconds;
 }

@@ -55,14 +55,13 @@ struct FileSnapshot {
 void NoteFileSize(const std::string& path, std::uint64_t size);
 
 // Reads the regular file at `path` (no link) whole, in pieces. The file must
-// read the
-// same, with the same status, twice in a row; a file that is empty, or
-// shorter than this process last saw it (NoteFileSize, or an earlier read
-// of this call), is given longer to settle, since a program that rewrites a
-// file in place empties it first and writes it in pieces. Notes the size of
-// the snapshot it returns. Throws FileError: "Cannot open file <path>"
-// when it cannot be read, "Unable to write to <path>. ..." when it is larger
-// than kMaxSettingsFileSize or keeps changing.
+// read the same, with the same status, twice in a row; a file that is
+// empty, or shorter than this process last saw it (NoteFileSize, or an
+// earlier read of this call), is given longer to settle, since a program
+// that rewrites a file in place empties it first and writes it in pieces.
+// Notes the size of the snapshot it returns. Throws FileError: "Cannot open
+// file <path>" when it cannot be read, "Unable to write to <path>. ..." when it
+// is larger than kMaxSettingsFileSize or keeps changing.
 FileSnapshot ReadStableSnapshot(const std::string& path);
 
 // Whether `path` still leads to the file of `snapshot` (or still to none),

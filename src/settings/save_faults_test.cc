@@ -302,6 +302,25 @@ class SaveFaultsTest : public settings_test::SettingsFolderTest {
     return error;
   }
 
+  // Saves the start-up values to `path` in a child process that is killed
+  // just before its file call number `at`; fails when it is not.
+  void KillSaveBeforeCall(const std::string& path, std::size_t at) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SettingsLocation location{path, false};
+      seam::Arm(seam::Fault::kKill, static_cast<int>(at));
+      try {
+        SaveSettings(StartUpValues(), location);
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  }
+
   void SetOld(const std::string& path,
               const std::optional<std::string>& old_text) {
     fs::remove(path);
@@ -354,20 +373,7 @@ TEST_F(SaveFaultsTest, KilledAtAnyStepLeavesTheOldFileOrTheNewOne) {
       SCOPED_TRACE("killed before call " + std::to_string(at) + ", " +
                    seam::kCallNames[static_cast<int>(calls[at].call)]);
       prepare();
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        SettingsLocation location{c.path, false};
-        seam::Arm(seam::Fault::kKill, static_cast<int>(at));
-        try {
-          SaveSettings(StartUpValues(), location);
-        } catch (...) {
-        }
-        _exit(1);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      ASSERT_NO_FATAL_FAILURE(KillSaveBeforeCall(c.path, at));
       ++kills;
 
       // Until the replacement takes the file's name the old file stands,
@@ -528,20 +534,7 @@ TEST_F(SaveFaultsTest, HardLinkedFileIsWrittenInPlaceAndACutShortSaveFinished) {
     SCOPED_TRACE("killed before call " + std::to_string(at) + ", " +
                  seam::kCallNames[static_cast<int>(calls[at].call)]);
     prepare();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      SettingsLocation location{File1(), false};
-      seam::Arm(seam::Fault::kKill, static_cast<int>(at));
-      try {
-        SaveSettings(StartUpValues(), location);
-      } catch (...) {
-      }
-      _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(KillSaveBeforeCall(File1(), at));
 
     EXPECT_TRUE(fs::equivalent(File1(), other_name));
     if (fs::exists(copy)) {

@@ -52,23 +52,21 @@ std::optional<std::string> PosixEnv(const char* name) {
   return std::string(value);
 }
 
-bool IsFolder(const std::string& path) {
+// The modification time of what `path` leads to (links followed); nothing
+// when it is not of `kind`.
+std::optional<files::FileTime> TimeOf(const std::string& path,
+                                      files::FileKind kind) {
   const files::FileStatus status = files::StatusOf(path);
-  return !status.error && status.kind == files::FileKind::kFolder;
-}
-
-// The modification time of the regular file at `path` (links followed);
-// nothing when it is no regular file.
-std::optional<files::FileTime> RegularFileTime(const std::string& path) {
-  const files::FileStatus status = files::StatusOf(path);
-  if (status.error || status.kind != files::FileKind::kRegular) {
-    return std::nullopt;
-  }
+  if (status.error || status.kind != kind) return std::nullopt;
   return status.modified;
 }
 
+bool IsFolder(const std::string& path) {
+  return TimeOf(path, files::FileKind::kFolder).has_value();
+}
+
 bool IsRegularFile(const std::string& path) {
-  return RegularFileTime(path).has_value();
+  return TimeOf(path, files::FileKind::kRegular).has_value();
 }
 
 // The folders of a prefix the two candidates lie in.
@@ -193,44 +191,47 @@ std::vector<Place> Places() {
   return places;
 }
 
-// The file start-up reads, offered the places one by one: in each place
-// its first candidate that is a regular file; of those the one modified
-// last, the earlier place on a tie.
-class LatestFile {
+// A candidate's file, offered the places one by one: in each place its
+// first candidate whose `looked_at` (its file, or its folder) is of `kind`;
+// of those the one whose `looked_at` was modified last, the earlier place
+// on a tie.
+class LatestCandidate {
  public:
+  LatestCandidate(std::string SettingsCandidate::*looked_at,
+                  files::FileKind kind)
+      : looked_at_(looked_at), kind_(kind) {}
+
   void Offer(const CandidatePair& place) {
     for (const auto& candidate : place) {
       if (!candidate) continue;
       const std::optional<files::FileTime> time =
-          RegularFileTime(candidate->file);
+          TimeOf(*candidate.*looked_at_, kind_);
       if (!time) continue;
       if (chosen_.empty() || *time > chosen_time_) {
         chosen_ = candidate->file;
         chosen_time_ = *time;
       }
-      return;  // within a place the first file counts, as it always has
+      return;  // within a place the first one counts, as it always has
     }
   }
   const std::string& chosen() const { return chosen_; }
 
  private:
+  std::string SettingsCandidate::*looked_at_;
+  files::FileKind kind_;
   std::string chosen_;
   files::FileTime chosen_time_;
 };
 
-std::string ChooseAmong(const std::vector<Place>& places) {
-  LatestFile latest;
-  for (const Place& place : places) latest.Offer(place.candidates);
-  return latest.chosen();
+// The file start-up reads: of the regular files, the one modified last.
+LatestCandidate LatestFile() {
+  return LatestCandidate(&SettingsCandidate::file, files::FileKind::kRegular);
 }
 
-// The modification time of the folder at `path`; nothing when it is none.
-std::optional<files::FileTime> FolderTime(const std::string& path) {
-  const files::FileStatus status = files::StatusOf(path);
-  if (status.error || status.kind != files::FileKind::kFolder) {
-    return std::nullopt;
-  }
-  return status.modified;
+std::string ChooseAmong(const std::vector<Place>& places) {
+  LatestCandidate latest = LatestFile();
+  for (const Place& place : places) latest.Offer(place.candidates);
+  return latest.chosen();
 }
 
 // A discovered Steam prefix is listed unseen, and may not be there.
@@ -240,21 +241,11 @@ bool IsThere(const FoundPrefix& prefix) {
 
 FirstSavePlan PlanAmong(const std::vector<Place>& places) {
   FirstSavePlan plan;
-  std::optional<files::FileTime> latest;
-  for (const Place& place : places) {
-    // In a place, the first of its two folders that exists, as the game
-    // itself would look.
-    for (const auto& candidate : place.candidates) {
-      if (!candidate) continue;
-      const std::optional<files::FileTime> time = FolderTime(candidate->folder);
-      if (!time) continue;
-      if (!latest || *time > *latest) {
-        latest = time;
-        plan.file = candidate->file;
-      }
-      break;
-    }
-  }
+  // In a place, the first of its two folders that exists, as the game
+  // itself would look.
+  LatestCandidate latest(&SettingsCandidate::folder, files::FileKind::kFolder);
+  for (const Place& place : places) latest.Offer(place.candidates);
+  plan.file = latest.chosen();
   if (places.size() == 1 && !places.front().prefix) {
     plan.named_by_environment = true;
     for (const auto& candidate : places.front().candidates) {
@@ -325,7 +316,7 @@ SettingsLocation ChooseSettingsLocation(std::string_view settings_file) {
     location.missing = !IsRegularFile(location.path);
     return location;
   }
-  LatestFile latest;
+  LatestCandidate latest = LatestFile();
   VisitPlaces([&latest](const CandidatePair& candidates, const FoundPrefix*) {
     latest.Offer(candidates);
   });
@@ -386,7 +377,8 @@ SettingsSearch DescribeSettingsSearch() {
       // The two users of one prefix share its first candidate.
       if (!candidate || !listed.insert(candidate->file).second) continue;
       SettingsSearch::Entry entry{candidate->file, false, {}};
-      if (const auto time = RegularFileTime(candidate->file)) {
+      if (const auto time =
+              TimeOf(candidate->file, files::FileKind::kRegular)) {
         entry.exists = true;
         entry.modified = *time;
       }

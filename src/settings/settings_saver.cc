@@ -63,11 +63,6 @@ std::vector<IniSectionWrites> SaveWrites(const SettingsValues& values) {
   return sections;
 }
 
-// The file a first save creates, where the game has made its folder, so that
-// the next start reads what was saved; NoSettingsFolderError when it has
-// made none.
-std::string FileForFirstSave() { return FirstSaveFile(); }
-
 // Sends the saved text to `sink` in the old text's encoding. `visit` hands
 // the old text's lines to the editor and returns the odd last byte of a
 // UTF-16 text. A UTF-16 text is edited as UTF-8 and stays UTF-16, as the
@@ -225,7 +220,9 @@ void SaveSettings(const SettingsValues& values, SettingsLocation& location) {
 }
 
 std::string SaveTarget(const SettingsLocation& location) {
-  return location.path.empty() ? FileForFirstSave() : location.path;
+  // A first save goes where the game has made its folder, so that the next
+  // start reads what was saved.
+  return location.path.empty() ? FirstSaveFile() : location.path;
 }
 
 std::string PreviewSave(const SettingsValues& values,

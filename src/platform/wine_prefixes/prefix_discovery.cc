@@ -1,14 +1,9 @@
 #include <dirent.h>
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -398,34 +393,31 @@ class Discovery {
   std::vector<FoundPrefix> found_;
 };
 
-// The login: $USER, else the name the user database gives the user this
-// program runs as.
-std::optional<std::string> LoginName() {
-  const char* value = std::getenv("USER");
+// The environment variable `variable` when it is set and not empty, else
+// `field` of the user database's entry for the user this program runs as.
+std::optional<std::string> FromEnvironmentOrUserDatabase(const char* variable,
+                                                         char* passwd::*field) {
+  const char* value = std::getenv(variable);
   if (value != nullptr && *value != '\0') return std::string(value);
   passwd entry;
   passwd* user = nullptr;
   std::vector<char> buffer(16384);
   if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 &&
-      user != nullptr && user->pw_name != nullptr && *user->pw_name != '\0') {
-    return std::string(user->pw_name);
+      user != nullptr && user->*field != nullptr && *(user->*field) != '\0') {
+    return std::string(user->*field);
   }
   return std::nullopt;
+}
+
+// The login: $USER, else the user database's name of this program's user.
+std::optional<std::string> LoginName() {
+  return FromEnvironmentOrUserDatabase("USER", &passwd::pw_name);
 }
 
 }  // namespace
 
 std::optional<std::string> HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return std::string(home);
-  passwd entry;
-  passwd* user = nullptr;
-  std::vector<char> buffer(16384);
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &user) == 0 &&
-      user != nullptr && user->pw_dir != nullptr && *user->pw_dir != '\0') {
-    return std::string(user->pw_dir);
-  }
-  return std::nullopt;
+  return FromEnvironmentOrUserDatabase("HOME", &passwd::pw_dir);
 }
 
 std::vector<FoundPrefix> DiscoverWinePrefixes(const std::string& home,
