@@ -38,18 +38,35 @@ void RunOnToolkitThread(std::function<void()> work) {
   if (Fl::awake(RunWork, delivery) != 0) delete delivery;
 }
 
-DesktopServices::DesktopServices(std::string opener)
-    : keyboard_(ToolkitDisplayName()),
-      sound_(StartupSound()),
-      opener_(std::move(opener), RunOnToolkitThread) {
-  TurnOnToolkitThreads();
-  if (keyboard_.fd() >= 0) {
-    Fl::add_fd(keyboard_.fd(), FL_READ, ReadKeyEvents, &keyboard_);
-  }
+ToolkitKeyCapture::~ToolkitKeyCapture() {
+  if (keys_ && keys_->fd() >= 0) Fl::remove_fd(keys_->fd());
 }
 
-DesktopServices::~DesktopServices() {
-  if (keyboard_.fd() >= 0) Fl::remove_fd(keyboard_.fd());
+X11KeyCapture& ToolkitKeyCapture::Keys() {
+  if (!keys_) {
+    keys_.emplace(ToolkitDisplayName());
+    if (keys_->fd() >= 0) {
+      Fl::add_fd(keys_->fd(), FL_READ, ReadKeyEvents, &*keys_);
+    }
+  }
+  return *keys_;
 }
+
+void ToolkitKeyCapture::Disarm(int slot) {
+  // Without a connection no capture was ever armed.
+  if (keys_) keys_->Disarm(slot);
+}
+
+void ToolkitKeyCapture::KeyEvent(unsigned keycode, bool down) {
+  // Without a connection no capture is armed that the event could count for.
+  if (keys_) keys_->KeyEvent(keycode, down);
+}
+
+DesktopServices::DesktopServices(std::string opener)
+    : sound_(StartupSound()), opener_(std::move(opener), RunOnToolkitThread) {
+  TurnOnToolkitThreads();
+}
+
+DesktopServices::~DesktopServices() = default;
 
 }  // namespace qlm

@@ -1,13 +1,14 @@
 // The launcher's operating-system services on a Linux desktop, built from
 // the platform's classes and hooked to the toolkit's loop: the keys on the
 // toolkit's X display (platform/x11/x11_key_capture.h, on a connection of its
-// own that the loop reads), the first game controller and the start-up sound
-// through SDL2, and the desktop's file opener, whose answer comes back on
-// the toolkit's thread.
+// own that the loop reads, opened at the first keyboard capture), the first
+// game controller and the start-up sound through SDL2, and the desktop's file
+// opener, whose answer comes back on the toolkit's thread.
 #ifndef QLM_FLTK_DESKTOP_SERVICES_H_
 #define QLM_FLTK_DESKTOP_SERVICES_H_
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "launcher/launcher_services.h"
@@ -26,11 +27,38 @@ void TurnOnToolkitThreads();
 // any thread once the toolkit's thread support is on.
 void RunOnToolkitThread(std::function<void()> work);
 
+// The keys on the toolkit's display, followed by an X11KeyCapture whose
+// connection the toolkit's loop reads. The connection opens at the first
+// capture (Arm, Take) or question (HeldKeyCodes), not at start-up: a
+// launcher that never captures a key needs none, and before the first
+// capture no window key event and no disarming changes anything.
+class ToolkitKeyCapture : public KeyboardState {
+ public:
+  ToolkitKeyCapture() = default;
+  ~ToolkitKeyCapture() override;
+  ToolkitKeyCapture(const ToolkitKeyCapture&) = delete;
+  ToolkitKeyCapture& operator=(const ToolkitKeyCapture&) = delete;
+
+  void Arm(int slot) override { Keys().Arm(slot); }
+  HeldKeys Take(int slot) override { return Keys().Take(slot); }
+  void Disarm(int slot) override;
+
+  // As X11KeyCapture's: a key event of the window (X keycode), and the X
+  // keycodes of the keys down now.
+  void KeyEvent(unsigned keycode, bool down);
+  KeySet HeldKeyCodes() { return Keys().HeldKeyCodes(); }
+
+ private:
+  // The capture, connected to the toolkit's display at the first call.
+  X11KeyCapture& Keys();
+
+  std::optional<X11KeyCapture> keys_;
+};
+
 class DesktopServices {
  public:
-  // Opens the toolkit's display if it is not open yet, and turns on the
-  // toolkit's thread support. `opener` opens the settings file for "Open INI
-  // in notepad".
+  // Turns on the toolkit's thread support. `opener` opens the settings file
+  // for "Open INI in notepad".
   explicit DesktopServices(std::string opener = "xdg-open");
   ~DesktopServices();
   DesktopServices(const DesktopServices&) = delete;
@@ -41,10 +69,10 @@ class DesktopServices {
   }
   // The keyboard service, which also hears the window's own key events and
   // tells the keys held now.
-  X11KeyCapture& keyboard() { return keyboard_; }
+  ToolkitKeyCapture& keyboard() { return keyboard_; }
 
  private:
-  X11KeyCapture keyboard_;
+  ToolkitKeyCapture keyboard_;
   GameController controller_;
   SdlStartupSound sound_;
   DesktopFileOpening opener_;

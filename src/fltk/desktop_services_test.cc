@@ -36,14 +36,14 @@ DesktopFileOpening Opening(const std::string& opener) {
 // guard against hanging, not a measurement.
 constexpr double kPatienceSeconds = 30;
 
+// Whether the opener could not start or opened the file, the answer comes
+// through the toolkit's loop; which outcome each opener gives is the
+// opening's own (platform/posix/desktop_file_opening_test.cc).
 TEST_F(DesktopFileOpeningTest,
        TellsOnceOnTheToolkitsThreadWhetherTheFileOpened) {
-  auto make_opener = [&](const std::string& name, const std::string& body) {
-    const fs::path script = root_ / name;
-    std::ofstream(script) << "#!/bin/sh\n" << body;
-    fs::permissions(script, fs::perms::owner_all);
-    return script.string();
-  };
+  const fs::path opens = root_ / "opens";
+  std::ofstream(opens) << "#!/bin/sh\nexit 0\n";
+  fs::permissions(opens, fs::perms::owner_all);
   struct Case {
     const char* what;
     std::string opener;
@@ -51,12 +51,9 @@ TEST_F(DesktopFileOpeningTest,
   };
   const Case cases[] = {
       {"opener not installed", (root_ / "no-such-opener").string(), false},
-      {"opener not in PATH", "qlm-no-such-opener-anywhere", false},
-      {"no program for the file's type", make_opener("fails", "exit 1\n"),
-       false},
-      {"opened", make_opener("opens", "exit 0\n"), true},
+      {"opened", opens.string(), true},
   };
-  const std::string path = (root_ / "it's a \"folder\"" / "QLM.ini").string();
+  const std::string path = (root_ / "QLM.ini").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int answers = 0;

@@ -75,53 +75,46 @@ void MeasureListEntry(const Fl_Label* label, int& w, int& h) {
   h = std::max(1, fl_height() - kMenuLeading);
 }
 
+// The label type in `kSlot`, drawn and measured by `kDraw` and `kMeasure`,
+// handed to the toolkit at the first call.
+template <Fl_Labeltype kSlot, Fl_Label_Draw_F* kDraw,
+          Fl_Label_Measure_F* kMeasure>
+Fl_Labeltype Registered() {
+  static const bool registered = [] {
+    Fl::set_labeltype(kSlot, kDraw, kMeasure);
+    return true;
+  }();
+  (void)registered;
+  return kSlot;
+}
+
 }  // namespace
 
 Fl_Labeltype PlainLabel() {
-  static const Fl_Labeltype type = [] {
-    Fl::set_labeltype(kPlainSlot, DrawPlainLabel<kPlainLabelMaxCharacters>,
-                      MeasurePlainLabel<kPlainLabelMaxCharacters>);
-    return kPlainSlot;
-  }();
-  return type;
+  return Registered<kPlainSlot, DrawPlainLabel<kPlainLabelMaxCharacters>,
+                    MeasurePlainLabel<kPlainLabelMaxCharacters>>();
 }
 
 Fl_Labeltype UnderlinedPlainLabel() {
-  static const Fl_Labeltype type = [] {
-    Fl::set_labeltype(kUnderlinedSlot,
-                      DrawUnderlinedLabel<kPlainLabelMaxCharacters>,
-                      MeasurePlainLabel<kPlainLabelMaxCharacters>);
-    return kUnderlinedSlot;
-  }();
-  return type;
+  return Registered<kUnderlinedSlot,
+                    DrawUnderlinedLabel<kPlainLabelMaxCharacters>,
+                    MeasurePlainLabel<kPlainLabelMaxCharacters>>();
 }
 
 Fl_Labeltype UnderlinedNarrowPlainLabel() {
-  static const Fl_Labeltype type = [] {
-    Fl::set_labeltype(kUnderlinedNarrowSlot,
-                      DrawUnderlinedLabel<kNarrowLabelMaxCharacters>,
-                      MeasurePlainLabel<kNarrowLabelMaxCharacters>);
-    return kUnderlinedNarrowSlot;
-  }();
-  return type;
+  return Registered<kUnderlinedNarrowSlot,
+                    DrawUnderlinedLabel<kNarrowLabelMaxCharacters>,
+                    MeasurePlainLabel<kNarrowLabelMaxCharacters>>();
 }
 
 Fl_Labeltype ListEntryLabel() {
-  static const Fl_Labeltype type = [] {
-    Fl::set_labeltype(kListEntrySlot, DrawPlainLabel<kUnlimited>,
-                      MeasureListEntry);
-    return kListEntrySlot;
-  }();
-  return type;
+  return Registered<kListEntrySlot, DrawPlainLabel<kUnlimited>,
+                    MeasureListEntry>();
 }
 
 Fl_Labeltype NarrowPlainLabel() {
-  static const Fl_Labeltype type = [] {
-    Fl::set_labeltype(kNarrowSlot, DrawPlainLabel<kNarrowLabelMaxCharacters>,
-                      MeasurePlainLabel<kNarrowLabelMaxCharacters>);
-    return kNarrowSlot;
-  }();
-  return type;
+  return Registered<kNarrowSlot, DrawPlainLabel<kNarrowLabelMaxCharacters>,
+                    MeasurePlainLabel<kNarrowLabelMaxCharacters>>();
 }
 
 }  // namespace qlm

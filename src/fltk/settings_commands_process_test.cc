@@ -30,8 +30,8 @@ class SettingsCommandsProcessTest
   // files of the test's folder.
   CommandOutcome RunCommands(
       const std::vector<std::string>& arguments) override {
-    const std::string out_path = JoinPath(root(), "out.txt");
-    const std::string err_path = JoinPath(root(), "err.txt");
+    const std::string out_path = ProgramOutputPath();
+    const std::string err_path = ProgramErrorPath();
     std::vector<char*> argv;
     std::string program = QLM_LAUNCHER_PROGRAM;
     argv.push_back(program.data());
@@ -59,21 +59,17 @@ class SettingsCommandsProcessTest
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr,
                                     argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    CommandOutcome run;
-    run.exit_status = -1;
+    const CommandOutcome no_answer{-1, {}, {}};
     if (spawned != 0) {
       ADD_FAILURE() << "cannot start " << program;
-      return run;
+      return no_answer;
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
       ADD_FAILURE() << "the program did not exit normally";
-      return run;
+      return no_answer;
     }
-    run.exit_status = WEXITSTATUS(status);
-    run.out = ReadWholeFile(out_path);
-    run.err = ReadWholeFile(err_path);
-    return run;
+    return ProgramAnswer(WEXITSTATUS(status));
   }
 };
 

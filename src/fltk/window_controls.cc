@@ -25,6 +25,21 @@ namespace {
 // Room left for a caption's frame and focus box, at 96 DPI.
 constexpr int kCaptionPadding = 6;
 
+// Gives a push button the window font where its caption fits, else the
+// largest size below it that fits (launcher/caption_fit.h): the toolkit's
+// sans is wider than the classic system font that the button widths were
+// made for.
+void FitCaption(Fl_Button* button, int dpi) {
+  const int room = button->w() - Scaled(kCaptionPadding, dpi);
+  button->labelsize(FitCaptionSize(
+      Scaled(kWindowFontPixels, dpi), Scaled(kSmallestCaptionFontPixels, dpi),
+      room, [button](int size) {
+        fl_font(button->labelfont(), size);
+        // Rounded up: a caption fits where its exact width does.
+        return static_cast<int>(std::ceil(fl_width(button->label())));
+      }));
+}
+
 }  // namespace
 
 void DamageUnder(Fl_Widget* label) {
@@ -41,17 +56,6 @@ void SetLabelText(Fl_Widget* label, std::string_view text) {
   label->measure_label(w, h);
   label->size(w, label->h());
   DamageUnder(label);
-}
-
-void FitCaption(Fl_Button* button, int dpi) {
-  const int room = button->w() - Scaled(kCaptionPadding, dpi);
-  button->labelsize(FitCaptionSize(
-      Scaled(kWindowFontPixels, dpi), Scaled(kSmallestCaptionFontPixels, dpi),
-      room, [button](int size) {
-        fl_font(button->labelfont(), size);
-        // Rounded up: a caption fits where its exact width does.
-        return static_cast<int>(std::ceil(fl_width(button->label())));
-      }));
 }
 
 Fl_Box* AddLabel(const Box& box, std::string_view text, bool heading, int dpi) {

@@ -35,12 +35,6 @@ void DamageUnder(Fl_Widget* label);
 // stood.
 void SetLabelText(Fl_Widget* label, std::string_view text);
 
-// Gives a push button the window font where its caption fits, else the
-// largest size below it that fits (launcher/caption_fit.h): the toolkit's
-// sans is wider than the classic system font that the button widths were
-// made for.
-void FitCaption(Fl_Button* button, int dpi);
-
 // A label of bold text as wide as `text`, white for a heading, lime for a
 // binding; `box` at the window's DPI.
 Fl_Box* AddLabel(const Box& box, std::string_view text, bool heading, int dpi);

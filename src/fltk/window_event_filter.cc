@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
+#include "fltk/desktop_services.h"
 #include "fltk/drop_down_list.h"
 #include "fltk/main_window.h"
 #include "fltk/toolkit_display.h"
-#include "platform/x11/x11_key_capture.h"
 
 namespace qlm {
 namespace {
@@ -31,7 +31,7 @@ KeyEventKind KindOf(int event) {
 }  // namespace
 
 WindowEventFilter::WindowEventFilter(
-    MainWindow& window, X11KeyCapture& keys,
+    MainWindow& window, ToolkitKeyCapture& keys,
     std::function<bool()> keyboard_capture_pending)
     : window_(window),
       keys_(keys),

@@ -16,7 +16,7 @@ class Fl_Window;
 namespace qlm {
 
 class MainWindow;
-class X11KeyCapture;
+class ToolkitKeyCapture;
 
 class WindowEventFilter {
  public:
@@ -24,7 +24,7 @@ class WindowEventFilter {
   // at a time in a program. `keys` hears the window's own key events and
   // tells the keys held; `keyboard_capture_pending` tells whether a keyboard
   // capture waits for its tick. All must outlive the filter.
-  WindowEventFilter(MainWindow& window, X11KeyCapture& keys,
+  WindowEventFilter(MainWindow& window, ToolkitKeyCapture& keys,
                     std::function<bool()> keyboard_capture_pending);
   ~WindowEventFilter();
   WindowEventFilter(const WindowEventFilter&) = delete;
@@ -38,7 +38,7 @@ class WindowEventFilter {
   static int Dispatch(int event, Fl_Window* window);
 
   MainWindow& window_;
-  X11KeyCapture& keys_;
+  ToolkitKeyCapture& keys_;
   std::function<bool()> keyboard_capture_pending_;
   KeyHoldBack hold_back_;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "launcher/player_texts_test_support.h"
+#include "settings/path_text.h"
 #include "settings/portable_test_support.h"
 
 namespace qlm::settings_commands_test {
@@ -123,6 +124,20 @@ std::string SettingsCommandsFolderTest::PutStartingFile(
   }
   ADD_FAILURE() << "no such starting file";
   return {};
+}
+
+std::string SettingsCommandsFolderTest::ProgramOutputPath() const {
+  return JoinPath(root(), "out.txt");
+}
+
+std::string SettingsCommandsFolderTest::ProgramErrorPath() const {
+  return JoinPath(root(), "err.txt");
+}
+
+CommandOutcome SettingsCommandsFolderTest::ProgramAnswer(
+    int exit_status) const {
+  return {exit_status, ReadWholeFile(ProgramOutputPath()),
+          ReadWholeFile(ProgramErrorPath())};
 }
 
 void SettingsCommandsFolderTest::ExpectEveryScenarioSavesAsTheWindowDoes() {

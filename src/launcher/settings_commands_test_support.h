@@ -94,6 +94,13 @@ class SettingsCommandsFolderTest : public settings_test::SettingsFolderTest {
   // names, with `text` in its file. Returns the path that a save then writes.
   std::string PutStartingFile(StartingFile starting_file,
                               const std::string& text) const;
+
+  // For a suite that runs the program itself: the files of the test's folder
+  // that take its standard output and error, and its answer once it exited
+  // with `exit_status`, its output and error read back from them.
+  std::string ProgramOutputPath() const;
+  std::string ProgramErrorPath() const;
+  CommandOutcome ProgramAnswer(int exit_status) const;
 };
 
 }  // namespace qlm::settings_commands_test

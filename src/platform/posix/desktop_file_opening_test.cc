@@ -70,10 +70,13 @@ TEST(DesktopFileOpeningTest, AnswersOnceThroughTheWindowsThread) {
   };
   const Case cases[] = {
       {"opener not installed", (dir / "no-such-opener").string(), false},
+      {"opener not in PATH", "qlm-no-such-opener-anywhere", false},
       {"no program for the file's type", make_opener("fails", "exit 1\n"),
        false},
       {"opened", make_opener("opens", "exit 0\n"), true},
   };
+  // A folder name with quotes and a space, as a player's may have.
+  const std::string path = (dir / "it's a \"folder\"" / "QLM.ini").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WindowThread window;
@@ -81,7 +84,7 @@ TEST(DesktopFileOpeningTest, AnswersOnceThroughTheWindowsThread) {
     bool opened = !c.opened;
     DesktopFileOpening opening(
         c.opener, [&](std::function<void()> work) { window.Hand(work); });
-    opening.Open((dir / "QLM.ini").string(), [&](bool answer) {
+    opening.Open(path, [&](bool answer) {
       ++answers;
       opened = answer;
     });
