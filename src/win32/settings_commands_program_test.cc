@@ -36,17 +36,13 @@ class SettingsCommandsProgramTest
   // files of the test's folder, and waits for it.
   CommandOutcome RunCommands(
       const std::vector<std::string>& arguments) override {
-    const std::string out_path = JoinPath(root(), "out.txt");
-    const std::string err_path = JoinPath(root(), "err.txt");
     std::wstring command_line =
         QuoteCommandLineArgument(Widen(QLM_LAUNCHER_PROGRAM));
     for (const std::string& argument : arguments) {
       command_line += L" " + QuoteCommandLineArgument(Widen(argument));
     }
-    CommandOutcome run;
-    run.exit_status = -1;
-    const HANDLE out = InheritableFile(out_path);
-    const HANDLE err = InheritableFile(err_path);
+    const HANDLE out = InheritableFile(ProgramOutputPath());
+    const HANDLE err = InheritableFile(ProgramErrorPath());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -62,18 +58,16 @@ class SettingsCommandsProgramTest
     if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
     if (!started) {
       ADD_FAILURE() << "cannot start " << QLM_LAUNCHER_PROGRAM;
-      return run;
+      return {-1, "", ""};
     }
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
     DWORD exit_code = 0;
-    if (GetExitCodeProcess(process.hProcess, &exit_code)) {
-      run.exit_status = static_cast<int>(exit_code);
-    }
+    const int exit_status = GetExitCodeProcess(process.hProcess, &exit_code)
+                                ? static_cast<int>(exit_code)
+                                : -1;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    run.out = ReadWholeFile(out_path);
-    run.err = ReadWholeFile(err_path);
-    return run;
+    return ProgramAnswer(exit_status);
   }
 };
 
